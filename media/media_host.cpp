@@ -1,0 +1,5 @@
+#include "media/media_host.h"
+
+void initMediaHost() {}
+
+void shutdownMediaHost(HWND mainWindow) { (void)mainWindow; }

@@ -1,0 +1,3 @@
+#include "quiz/current_quiz.h"
+
+QuizRecord* theQuiz = nullptr;

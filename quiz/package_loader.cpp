@@ -1,0 +1,3 @@
+#include "quiz/package_loader.h"
+
+void loadQuizPackage(QuizRecord& rec) { (void)rec; }

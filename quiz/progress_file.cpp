@@ -1,0 +1,3 @@
+#include "quiz/progress_file.h"
+
+void saveProgress(QuizRecord& rec) { (void)rec; }
