@@ -1,0 +1,375 @@
+#include "media/inflate.h"
+
+#include <cstring>
+
+#include "media/inflate_huffman.h"
+
+using namespace huffman;
+
+namespace {
+
+// The bit buffer: up to 64 bits of the stream, first bit lowest; bits above `count` are zero.
+// When the input ends, zero bytes are fed in and counted in `padding`; the stream is broken if
+// any of them is consumed, which is checked where a block starts and where the stream ends.
+struct BitReader {
+    uint64_t bits = 0;
+    unsigned count = 0;
+    const uint8_t* next = nullptr;
+    const uint8_t* end = nullptr;
+    unsigned padding = 0;
+    InflateSource source;
+
+    // Enough for the longest step between two refills: a 15-bit length code with 5 extra bits
+    // and a 15-bit distance code with 13 extra bits.
+    static constexpr unsigned wanted = 48;
+
+    bool refill() {
+        if (count >= wanted) return true;
+        if (end - next >= 8) {
+            uint64_t word;
+            std::memcpy(&word, next, 8);
+            word = littleEndian(word);
+            bits |= word << count;
+            next += (63 - count) >> 3;
+            count |= 56;
+            bits &= ~uint64_t{0} >> (64 - count);
+            return true;
+        }
+        return refillSlowly();
+    }
+
+    bool refillSlowly() {
+        while (count <= 56) {
+            if (next == end && !nextPiece()) {
+                // No byte of the stream left: feed zeros, but never more than the buffer holds.
+                if (++padding > 8) return false;
+            } else {
+                bits |= uint64_t{*next++} << count;
+            }
+            count += 8;
+        }
+        return true;
+    }
+
+    bool nextPiece() {
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+        while (source.nextPiece(source.context, &data, &size))
+            if (size) {
+                next = data;
+                end = data + size;
+                return true;
+            }
+        next = end = nullptr;
+        return false;
+    }
+
+    bool overran() const { return padding * 8 > count; }
+
+    uint32_t take(unsigned n) {
+        const uint32_t result = static_cast<uint32_t>(bits & ((uint64_t{1} << n) - 1));
+        bits >>= n;
+        count -= n;
+        return result;
+    }
+
+    void dropToByte() { take(count & 7); }
+
+    static uint64_t littleEndian(uint64_t word) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        return __builtin_bswap64(word);
+#else
+        return word;
+#endif
+    }
+};
+
+// Format notes (RFC 1951 3.2.5): length symbols 257-285 and distance symbols 0-29 stand for a
+// base plus extra bits; symbols 286, 287, 30 and 31 take part in the fixed codes but never
+// occur in valid data. Length 258 has its own symbol (285) with no extra bits.
+constexpr uint16_t lengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                     31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint8_t lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                     2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uint16_t distanceBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
+                                       33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+                                       1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t distanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                       6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+struct Meanings {
+    SymbolMeaning litLen[288];
+    SymbolMeaning distance[32];
+    SymbolMeaning lengthCode[19];
+
+    Meanings() {
+        for (unsigned s = 0; s < 256; ++s) litLen[s] = {kindLiteral, uint16_t(s), 0};
+        litLen[256] = {kindEnd, 0, 0};
+        for (unsigned s = 257; s < 286; ++s)
+            litLen[s] = {kindBase, lengthBase[s - 257], lengthExtra[s - 257]};
+        litLen[286] = litLen[287] = {kindInvalid, 0, 0};
+        for (unsigned s = 0; s < 30; ++s) distance[s] = {kindBase, distanceBase[s], distanceExtra[s]};
+        distance[30] = distance[31] = {kindInvalid, 0, 0};
+        for (unsigned s = 0; s < 19; ++s) lengthCode[s] = {kindPlain, uint16_t(s), 0};
+    }
+};
+
+const Meanings& meanings() {
+    static const Meanings table;
+    return table;
+}
+
+struct Tables {
+    uint32_t litLen[litLenTableSize];
+    uint32_t distance[distanceTableSize];
+};
+
+// RFC 1951 3.2.6: literal/length codes 0-143 have 8 bits, 144-255 9, 256-279 7, 280-287 8;
+// the 32 distance codes all have 5 bits.
+struct FixedTables : Tables {
+    FixedTables() {
+        uint8_t lengths[288];
+        std::memset(lengths, 8, 144);
+        std::memset(lengths + 144, 9, 112);
+        std::memset(lengths + 256, 7, 24);
+        std::memset(lengths + 280, 8, 8);
+        buildTable(lengths, 288, meanings().litLen, litLenRootBits, litLen, litLenTableSize,
+                   completeOnly);
+        std::memset(lengths, 5, 32);
+        buildTable(lengths, 32, meanings().distance, distanceRootBits, distance,
+                   distanceTableSize, completeOnly);
+    }
+};
+
+const FixedTables& fixedTables() {
+    static const FixedTables tables;
+    return tables;
+}
+
+class Inflater {
+public:
+    Inflater(InflateSource source, uint8_t* out, size_t outSize)
+        : start_(out), out_(out), end_(out + outSize) {
+        in_.source = source;
+    }
+
+    InflateResult run() {
+        InflateResult result = readZlibHeader();
+        bool last = false;
+        while (result == inflateDone && !last) {
+            if (!in_.refill() || in_.overran()) return inflateTruncated;
+            last = in_.take(1) != 0;
+            switch (in_.take(2)) {
+            case 0: result = storedBlock(); break;
+            case 1: result = codedBlock(fixedTables()); break;
+            case 2: result = dynamicBlock(); break;
+            default: result = inflateBadBlockType; break;
+            }
+        }
+        if (result != inflateDone) return result;
+        if (in_.overran()) return inflateTruncated;
+        skipAdler32();
+        return inflateDone;
+    }
+
+    size_t produced() const { return static_cast<size_t>(out_ - start_); }
+
+private:
+    // Format notes (RFC 1950 2.2): CMF holds the method (8, deflate) in its low nibble and
+    // log2(window) - 8 in its high nibble, at most 7; FLG bit 5 asks for a preset dictionary.
+    // The header check value (CMF * 256 + FLG a multiple of 31) is not tested.
+    InflateResult readZlibHeader() {
+        if (!in_.refill() || in_.overran()) return inflateTruncated;
+        const uint32_t cmf = in_.take(8);
+        const uint32_t flg = in_.take(8);
+        if (in_.overran()) return inflateTruncated;
+        if ((cmf & 15) != 8 || (cmf >> 4) > 7) return inflateBadHeader;
+        if (flg & 0x20) return inflatePresetDictionary;
+        return inflateDone;
+    }
+
+    // The Adler-32 trailer follows the last block on a byte boundary. It is not compared, and a
+    // stream that ends without it still counts as complete.
+    void skipAdler32() {
+        in_.dropToByte();
+        for (int i = 0; i < 4 && in_.refill() && !in_.overran(); ++i) in_.take(8);
+    }
+
+    // Format notes (RFC 1951 3.2.4): after the block header, skip to a byte boundary; LEN and
+    // NLEN (its one's complement) follow, 16 bits each, then LEN bytes as they are.
+    InflateResult storedBlock() {
+        in_.dropToByte();
+        if (!in_.refill()) return inflateTruncated;
+        const uint32_t length = in_.take(16);
+        const uint32_t complement = in_.take(16);
+        if (in_.overran()) return inflateTruncated;
+        if (length != (~complement & 0xFFFF)) return inflateBadStoredLength;
+        if (length > static_cast<size_t>(end_ - out_)) return inflateOutputFull;
+        size_t left = length;
+        // Whole bytes already in the bit buffer come first, then the pieces directly.
+        while (left && in_.count >= 8) {
+            *out_++ = static_cast<uint8_t>(in_.take(8));
+            --left;
+        }
+        if (in_.overran()) return inflateTruncated;
+        while (left) {
+            if (in_.next == in_.end && !in_.nextPiece()) return inflateTruncated;
+            size_t chunk = static_cast<size_t>(in_.end - in_.next);
+            if (chunk > left) chunk = left;
+            std::memcpy(out_, in_.next, chunk);
+            out_ += chunk;
+            in_.next += chunk;
+            left -= chunk;
+        }
+        return inflateDone;
+    }
+
+    // Format notes (RFC 1951 3.2.7): HLIT + 257 literal/length lengths (at most 286) and
+    // HDIST + 1 distance lengths (at most 30) are sent with a code of their own, whose HCLEN + 4
+    // lengths of 3 bits come in a fixed, permuted order. Symbols 16-18 repeat: 16 the previous
+    // length 3-6 times, 17 a zero 3-10 times, 18 a zero 11-138 times; repeats may run from the
+    // literal/length lengths into the distance lengths. The end-of-block symbol must have a code.
+    InflateResult dynamicBlock() {
+        static constexpr uint8_t order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5,
+                                              11, 4,  12, 3, 13, 2, 14, 1, 15};
+        if (!in_.refill()) return inflateTruncated;
+        const unsigned litLenCount = in_.take(5) + 257;
+        const unsigned distanceCount = in_.take(5) + 1;
+        const unsigned lengthCodeCount = in_.take(4) + 4;
+        if (litLenCount > 286 || distanceCount > 30) return inflateBadCodeLengths;
+
+        uint8_t lengths[286 + 30] = {};
+        for (unsigned i = 0; i < lengthCodeCount; ++i) {
+            if (!in_.refill()) return inflateTruncated;
+            lengths[order[i]] = static_cast<uint8_t>(in_.take(3));
+        }
+        uint32_t lengthTable[lengthCodeTableSize];
+        if (!buildTable(lengths, 19, meanings().lengthCode, lengthCodeRootBits, lengthTable,
+                        lengthCodeTableSize, completeOnly))
+            return inflateBadCodeLengths;
+
+        const unsigned total = litLenCount + distanceCount;
+        std::memset(lengths, 0, sizeof lengths);
+        for (unsigned i = 0; i < total;) {
+            if (!in_.refill()) return inflateTruncated;
+            const uint32_t entry = lengthTable[in_.bits & (lengthCodeTableSize - 1)];
+            if ((entry & kindMask) == kindInvalid) return inflateBadSymbol;
+            in_.take(codeLength(entry));
+            const uint32_t symbol = value(entry);
+            if (symbol < 16) {
+                lengths[i++] = static_cast<uint8_t>(symbol);
+                continue;
+            }
+            uint8_t repeated = 0;
+            unsigned times;
+            if (symbol == 16) {
+                if (i == 0) return inflateBadRepeat;
+                repeated = lengths[i - 1];
+                times = 3 + in_.take(2);
+            } else if (symbol == 17) {
+                times = 3 + in_.take(3);
+            } else {
+                times = 11 + in_.take(7);
+            }
+            if (times > total - i) return inflateBadRepeat;
+            std::memset(lengths + i, repeated, times);
+            i += times;
+        }
+        if (in_.overran()) return inflateTruncated;
+        if (lengths[256] == 0) return inflateBadCodeLengths;
+
+        Tables& tables = dynamicTables_;
+        if (!buildTable(lengths, litLenCount, meanings().litLen, litLenRootBits, tables.litLen,
+                        litLenTableSize, completeOrSingle) ||
+            !buildTable(lengths + litLenCount, distanceCount, meanings().distance,
+                        distanceRootBits, tables.distance, distanceTableSize, anyIncomplete))
+            return inflateBadCodeLengths;
+        return codedBlock(tables);
+    }
+
+    static uint32_t lookUp(const uint32_t* table, unsigned rootBits, uint64_t bits) {
+        uint32_t entry = table[bits & ((1u << rootBits) - 1)];
+        if ((entry & kindMask) == kindSubtable)
+            entry = table[value(entry) + ((bits >> rootBits) & ((1u << extraBits(entry)) - 1))];
+        return entry;
+    }
+
+    InflateResult codedBlock(const Tables& tables) {
+        for (;;) {
+            if (!in_.refill()) return inflateTruncated;
+            const uint32_t entry = lookUp(tables.litLen, litLenRootBits, in_.bits);
+            const uint32_t kind = entry & kindMask;
+            if (kind == kindLiteral) {
+                if (out_ == end_) return in_.overran() ? inflateTruncated : inflateOutputFull;
+                *out_++ = static_cast<uint8_t>(value(entry));
+                in_.take(codeLength(entry));
+                continue;
+            }
+            if (kind == kindEnd) {
+                in_.take(codeLength(entry));
+                return in_.overran() ? inflateTruncated : inflateDone;
+            }
+            if (kind != kindBase) return inflateBadSymbol;
+            in_.take(codeLength(entry));
+            const size_t length = value(entry) + in_.take(extraBits(entry));
+
+            const uint32_t far = lookUp(tables.distance, distanceRootBits, in_.bits);
+            if ((far & kindMask) != kindBase) return inflateBadSymbol;
+            in_.take(codeLength(far));
+            const size_t distance = value(far) + in_.take(extraBits(far));
+            if (distance > static_cast<size_t>(out_ - start_))
+                return in_.overran() ? inflateTruncated : inflateDistanceTooFar;
+            if (length > static_cast<size_t>(end_ - out_))
+                return in_.overran() ? inflateTruncated : inflateOutputFull;
+            copyMatch(length, distance);
+        }
+    }
+
+    // Copies a match of up to 258 bytes from `distance` bytes back. Far matches go 8 bytes at a
+    // time and may write a few bytes past the match, but only where the output has room.
+    void copyMatch(size_t length, size_t distance) {
+        uint8_t* to = out_;
+        const uint8_t* from = out_ - distance;
+        out_ += length;
+        if (distance >= 8 && static_cast<size_t>(end_ - to) >= length + 8) {
+            do {
+                std::memcpy(to, from, 8);
+                to += 8;
+                from += 8;
+            } while (to < out_);
+        } else if (distance == 1) {
+            std::memset(to, *from, length);
+        } else {
+            while (to < out_) *to++ = *from++;
+        }
+    }
+
+    BitReader in_;
+    uint8_t* start_;
+    uint8_t* out_;
+    uint8_t* end_;
+    Tables dynamicTables_;
+};
+
+bool nextBufferPiece(void* context, const uint8_t** data, size_t* size) {
+    InflateBuffer& buffer = *static_cast<InflateBuffer*>(context);
+    if (buffer.given) return false;
+    buffer.given = true;
+    *data = buffer.data;
+    *size = buffer.size;
+    return true;
+}
+
+}  // namespace
+
+InflateResult inflateZlib(InflateSource source, uint8_t* out, size_t outSize, size_t* produced) {
+    Inflater inflater(source, out, outSize);
+    const InflateResult result = inflater.run();
+    *produced = inflater.produced();
+    return result;
+}
+
+InflateSource inflateSourceOf(InflateBuffer& buffer) {
+    buffer.given = false;
+    return InflateSource{nextBufferPiece, &buffer};
+}

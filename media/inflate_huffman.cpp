@@ -1,0 +1,112 @@
+#include "media/inflate_huffman.h"
+
+namespace huffman {
+
+namespace {
+
+constexpr unsigned maxCodeLength = 15;
+
+// Codes are sent most significant bit first, but the bit buffer holds the first bit lowest.
+uint32_t reversed(uint32_t code, unsigned length) {
+    uint32_t result = 0;
+    for (unsigned i = 0; i < length; ++i, code >>= 1) result = (result << 1) | (code & 1u);
+    return result;
+}
+
+uint32_t entryFor(const SymbolMeaning& meaning, unsigned length) {
+    return meaning.kind | (uint32_t{meaning.extra} << 8) | length | (uint32_t{meaning.value} << 16);
+}
+
+void fill(uint32_t* first, unsigned count, uint32_t entry) {
+    for (unsigned i = 0; i < count; ++i) first[i] = entry;
+}
+
+// Format notes: a set of lengths defines its code completely (RFC 1951 3.2.2): shorter codes
+// first, and among codes of one length, lower symbols first. A complete code fills the code
+// space exactly; zlib streams may carry an incomplete distance code (one distance code is
+// even common), and an incomplete literal/length code only as one code of one bit.
+bool acceptable(const unsigned* lengthCount, Completeness rule) {
+    int left = 1;
+    unsigned longest = 0;
+    for (unsigned length = 1; length <= maxCodeLength; ++length) {
+        left = left * 2 - static_cast<int>(lengthCount[length]);
+        if (left < 0) return false;
+        if (lengthCount[length]) longest = length;
+    }
+    if (left == 0) return true;
+    switch (rule) {
+    case completeOnly: return false;
+    case completeOrSingle: return longest == 1;
+    case anyIncomplete: return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool buildTable(const uint8_t* lengths, unsigned count, const SymbolMeaning* meanings,
+                unsigned rootBits, uint32_t* table, unsigned tableSize, Completeness rule) {
+    constexpr unsigned maxSymbols = 288;
+    if (count > maxSymbols || tableSize < (1u << rootBits)) return false;
+
+    unsigned lengthCount[maxCodeLength + 1] = {};
+    for (unsigned s = 0; s < count; ++s) {
+        if (lengths[s] > maxCodeLength) return false;
+        ++lengthCount[lengths[s]];
+    }
+    lengthCount[0] = 0;
+    if (!acceptable(lengthCount, rule)) return false;
+
+    // Symbols in code order, and the canonical code of each.
+    unsigned offset[maxCodeLength + 2] = {};
+    for (unsigned length = 1; length <= maxCodeLength; ++length)
+        offset[length + 1] = offset[length] + lengthCount[length];
+    uint16_t sorted[maxSymbols];
+    for (unsigned s = 0; s < count; ++s)
+        if (lengths[s]) sorted[offset[lengths[s]]++] = static_cast<uint16_t>(s);
+    const unsigned codeCount = offset[maxCodeLength + 1];
+
+    uint32_t codes[maxSymbols];
+    uint32_t code = 0;
+    unsigned k = 0;
+    for (unsigned length = 1; length <= maxCodeLength; ++length, code <<= 1)
+        for (unsigned n = 0; n < lengthCount[length]; ++n) codes[k++] = code++;
+
+    const unsigned rootSize = 1u << rootBits;
+    const bool incomplete = code != (1u << (maxCodeLength + 1));
+    if (incomplete) fill(table, rootSize, kindInvalid);
+
+    unsigned nextFree = rootSize;
+    uint32_t subtablePrefix = ~0u;
+    unsigned subtableStart = 0;
+    for (unsigned i = 0; i < codeCount; ++i) {
+        const unsigned length = lengths[sorted[i]];
+        const uint32_t bits = reversed(codes[i], length);
+        const uint32_t entry = entryFor(meanings[sorted[i]], length);
+        if (length <= rootBits) {
+            for (uint32_t j = bits; j < rootSize; j += 1u << length) table[j] = entry;
+            continue;
+        }
+        const uint32_t prefix = bits & (rootSize - 1);
+        if (prefix != subtablePrefix) {
+            // Codes sharing a prefix are consecutive; the last of them is the longest.
+            unsigned last = i;
+            while (last + 1 < codeCount &&
+                   (reversed(codes[last + 1], lengths[sorted[last + 1]]) & (rootSize - 1)) == prefix)
+                ++last;
+            const unsigned subBits = lengths[sorted[last]] - rootBits;
+            if (nextFree + (1u << subBits) > tableSize) return false;
+            subtablePrefix = prefix;
+            subtableStart = nextFree;
+            nextFree += 1u << subBits;
+            if (incomplete) fill(table + subtableStart, 1u << subBits, kindInvalid);
+            table[prefix] = kindSubtable | (subBits << 8) | rootBits | (subtableStart << 16);
+        }
+        const unsigned subBits = extraBits(table[prefix]);
+        for (uint32_t j = bits >> rootBits; j < (1u << subBits); j += 1u << (length - rootBits))
+            table[subtableStart + j] = entry;
+    }
+    return true;
+}
+
+}  // namespace huffman

@@ -1,0 +1,204 @@
+// Unfiltering the scanlines and converting them into the rows of the output format.
+#include <cstring>
+
+#include "media/png_layout.h"
+
+namespace {
+
+// Format notes (PNG 9.2): each row starts with its filter type; filters predict a byte from
+// the byte one whole pixel to the left (a), the byte above (b) and the byte above-left (c),
+// all zero outside the image. Rows of less than 8 bits per pixel use the byte to the left.
+enum Filter : uint8_t { filterNone, filterSub, filterUp, filterAverage, filterPaeth };
+
+inline uint8_t paeth(int a, int b, int c) {
+    const int pa = b > c ? b - c : c - b;
+    const int pb = a > c ? a - c : c - a;
+    const int pc = (a + b - 2 * c) < 0 ? 2 * c - a - b : a + b - 2 * c;
+    if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
+    return static_cast<uint8_t>(pb <= pc ? b : c);
+}
+
+// The pixel size is a template argument so that the inner loops know their stride.
+template <unsigned step>
+void unfilterRow(uint8_t filter, const uint8_t* in, const uint8_t* above, uint8_t* out, size_t n) {
+    const size_t first = n < step ? n : step;
+    switch (filter) {
+    case filterSub:
+        std::memcpy(out, in, first);
+        for (size_t i = step; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] + out[i - step]);
+        break;
+    case filterUp:
+        for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] + above[i]);
+        break;
+    case filterAverage:
+        for (size_t i = 0; i < first; ++i) out[i] = static_cast<uint8_t>(in[i] + (above[i] >> 1));
+        for (size_t i = step; i < n; ++i)
+            out[i] = static_cast<uint8_t>(in[i] + ((out[i - step] + above[i]) >> 1));
+        break;
+    case filterPaeth:
+        for (size_t i = 0; i < first; ++i) out[i] = static_cast<uint8_t>(in[i] + above[i]);
+        for (size_t i = step; i < n; ++i)
+            out[i] = static_cast<uint8_t>(in[i] + paeth(out[i - step], above[i], above[i - step]));
+        break;
+    }
+}
+
+using Unfilter = void (*)(uint8_t, const uint8_t*, const uint8_t*, uint8_t*, size_t);
+
+Unfilter unfilterFor(uint32_t bitsPerPixel) {
+    switch (bitsPerPixel) {
+    case 16: return unfilterRow<2>;
+    case 24: return unfilterRow<3>;
+    case 32: return unfilterRow<4>;
+    case 48: return unfilterRow<6>;
+    case 64: return unfilterRow<8>;
+    default: return unfilterRow<1>;
+    }
+}
+
+// Every 2-bit sample of a byte becomes a 4-bit one: samples a b c d give the bytes ab and cd.
+struct Widen2To4 {
+    uint8_t pairs[256][2];
+    constexpr Widen2To4() : pairs() {
+        for (unsigned s = 0; s < 256; ++s) {
+            pairs[s][0] = static_cast<uint8_t>((s >> 6) << 4 | ((s >> 4) & 3));
+            pairs[s][1] = static_cast<uint8_t>(((s >> 2) & 3) << 4 | (s & 3));
+        }
+    }
+};
+constexpr Widen2To4 widen2To4;
+
+// Picks bytes `from` apart into pixels `to` apart, in the order given by `pick`.
+template <unsigned from, unsigned to>
+void pickBytes(const uint8_t* in, uint8_t* out, uint32_t width, const uint8_t (&pick)[to]) {
+    for (uint32_t i = 0; i < width; ++i, in += from, out += to)
+        for (unsigned k = 0; k < to; ++k) out[k] = in[pick[k]];
+}
+
+// Converts one unfiltered row of `width` pixels (inBytes long) by converter number.
+void convertRow(uint32_t converter, const uint8_t* in, size_t inBytes, uint8_t* out, uint32_t width) {
+    switch (converter) {
+    case 0x0B: {
+        const size_t outBytes = (uint64_t{width} * 4 + 7) / 8;
+        for (size_t i = 0; i < inBytes; ++i) {
+            out[2 * i] = widen2To4.pairs[in[i]][0];
+            if (2 * i + 1 < outBytes) out[2 * i + 1] = widen2To4.pairs[in[i]][1];
+        }
+        break;
+    }
+    case 0x06: return pickBytes<2, 1>(in, out, width, {0});
+    case 0x0A: return pickBytes<4, 1>(in, out, width, {0});
+    case 0x0C: return pickBytes<3, 3>(in, out, width, {2, 1, 0});
+    case 0x07: return pickBytes<6, 3>(in, out, width, {4, 2, 0});
+    case 0x0E: return pickBytes<4, 4>(in, out, width, {2, 1, 0, 3});
+    case 0x0D: return pickBytes<4, 3>(in, out, width, {2, 1, 0});
+    case 0x09: return pickBytes<8, 4>(in, out, width, {4, 2, 0, 6});
+    case 0x08: return pickBytes<8, 3>(in, out, width, {4, 2, 0});
+    default: std::memcpy(out, in, inBytes); break;
+    }
+}
+
+// Puts the converted pixels of a pass row at their places in an output row.
+void scatterPixels(const uint8_t* in, uint32_t count, uint8_t* out, const PngPass& pass,
+                   uint32_t bitCount) {
+    if (bitCount >= 8) {
+        const uint32_t size = bitCount / 8;
+        for (uint32_t i = 0; i < count; ++i)
+            std::memcpy(out + (pass.x0 + size_t{i} * pass.dx) * size, in + size_t{i} * size, size);
+        return;
+    }
+    const unsigned mask = (1u << bitCount) - 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t from = size_t{i} * bitCount;
+        const unsigned sample = (in[from / 8] >> (8 - bitCount - from % 8)) & mask;
+        const size_t to = (pass.x0 + size_t{i} * pass.dx) * bitCount;
+        out[to / 8] = static_cast<uint8_t>(out[to / 8] | sample << (8 - bitCount - to % 8));
+    }
+}
+
+// Walks the rows of one image (or one pass), unfiltering each into one of two row buffers. A
+// row of filter 0 is used where it lies in rawImage.
+class RowReader {
+public:
+    RowReader(const uint8_t* raw, size_t rowBytes, uint32_t bitsPerPixel, uint8_t* buffers)
+        : raw_(raw), rowBytes_(rowBytes), unfilter_(unfilterFor(bitsPerPixel)), buffers_(buffers) {
+        std::memset(buffers_ + rowBytes_, 0, rowBytes_);
+        above_ = buffers_ + rowBytes_;
+    }
+
+    // The next unfiltered row, or null for an unknown filter type.
+    const uint8_t* next() {
+        const uint8_t filter = raw_[0];
+        const uint8_t* data = raw_ + 1;
+        raw_ += 1 + rowBytes_;
+        if (filter > filterPaeth) return nullptr;
+        if (filter == filterNone) return above_ = data;
+        uint8_t* row = above_ == buffers_ ? buffers_ + rowBytes_ : buffers_;
+        unfilter_(filter, data, above_, row, rowBytes_);
+        return above_ = row;
+    }
+
+    const uint8_t* rawPosition() const { return raw_; }
+
+private:
+    const uint8_t* raw_;
+    size_t rowBytes_;
+    Unfilter unfilter_;
+    uint8_t* buffers_;
+    const uint8_t* above_;
+};
+
+bool fillPlain(const PngImage& image, const PngOutput& output, uint8_t* pixels, uint8_t* buffers) {
+    const uint32_t bitsPerPixel = pngBitsPerPixel(image);
+    const size_t rowBytes = pngRowBytes(image.width, bitsPerPixel);
+    RowReader rows(image.rawImage, rowBytes, bitsPerPixel, buffers);
+    for (uint32_t y = 0; y < image.height; ++y) {
+        const uint8_t* row = rows.next();
+        if (!row) return false;
+        convertRow(output.converter, row, rowBytes, pixels + size_t{y} * output.stride, image.width);
+    }
+    return true;
+}
+
+bool fillInterlaced(const PngImage& image, const PngOutput& output, uint8_t* pixels,
+                    uint8_t* buffers, uint8_t* converted) {
+    const uint32_t bitsPerPixel = pngBitsPerPixel(image);
+    if (output.bitCount < 8) std::memset(pixels, 0, size_t{output.stride} * image.height);
+    const uint8_t* raw = image.rawImage;
+    for (const PngPass& pass : adam7Passes) {
+        const uint32_t width = passExtent(image.width, pass.x0, pass.dx);
+        const uint32_t height = passExtent(image.height, pass.y0, pass.dy);
+        if (!width || !height) continue;
+        const size_t rowBytes = pngRowBytes(width, bitsPerPixel);
+        RowReader rows(raw, rowBytes, bitsPerPixel, buffers);
+        for (uint32_t j = 0; j < height; ++j) {
+            const uint8_t* row = rows.next();
+            if (!row) return false;
+            uint8_t* target = pixels + (pass.y0 + size_t{j} * pass.dy) * output.stride;
+            if (pass.dx == 1) {
+                convertRow(output.converter, row, rowBytes, target, width);
+            } else {
+                convertRow(output.converter, row, rowBytes, converted, width);
+                scatterPixels(converted, width, target, pass, output.bitCount);
+            }
+        }
+        raw = rows.rawPosition();
+    }
+    return true;
+}
+
+}  // namespace
+
+int pngFillPixels(PngImage& image, const PngOutput& output, uint8_t* pixels, const PngHeap& heap) {
+    const size_t rowBytes = pngRowBytes(image.width, pngBitsPerPixel(image));
+    uint8_t* buffers = static_cast<uint8_t*>(heap.allocate(2 * rowBytes + output.stride));
+    if (!buffers) {
+        image.lastError = pngNoMemory;
+        return 0;
+    }
+    const bool filled = image.interlaceMethod
+                            ? fillInterlaced(image, output, pixels, buffers, buffers + 2 * rowBytes)
+                            : fillPlain(image, output, pixels, buffers);
+    heap.release(buffers);
+    return filled ? 1 : 0;
+}
