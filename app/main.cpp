@@ -12,10 +12,6 @@
 #include "ui/header_panel.h"
 #include "ui/question_panel.h"
 
-HBRUSH faceBrush = nullptr;
-HWND headerPanelWindow = nullptr;
-HWND questionPanelWindow = nullptr;
-
 namespace {
 
 const char kClassName[] = "Tamzo";

@@ -7,6 +7,10 @@
 #include "quiz/progress_file.h"
 #include "ui/scroll_requests.h"
 
+HBRUSH faceBrush = nullptr;
+HWND headerPanelWindow = nullptr;
+HWND questionPanelWindow = nullptr;
+
 namespace {
 
 void onCreate(HWND window) {

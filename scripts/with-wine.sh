@@ -38,4 +38,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w
 fi
 wineserver -p
+# The first Wine program of a session starts Wine's background services, which keep the
+# standard handles they inherit: start them here on /dev/null, or a caller reading our output
+# through a pipe (ctest) would wait for them forever.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 "$@"

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "quiz/expand_block.h"
+#include "quiz/package_parse.h"
 #include "tools/lzw_compress.h"
 #include "tools/pack/package_blocks.h"
 
@@ -37,9 +40,9 @@ TEST(PackageBlocks, QuestionBlockHasTheLayoutThePlayerReads) {
         {5, "\x05\x01\x02\x03"s},  // no per-question section: the colour follows at once
         {0, "\x00\x01\x02\x03"s},
     };
-    for (const Case& c : cases) EXPECT_EQ(questionBlock(twoQuestionQuiz(c.answerMode)), head + c.tail) << c.answerMode;
-    EXPECT_EQ(codeBlock(twoQuestionQuiz(0)), "C1\r\n\r\n");
-    EXPECT_EQ(linkBlock(twoQuestionQuiz(0)), "\0\0lien|pied|"s);
+    for (const Case& c : cases) EXPECT_EQ(questionBlockText(twoQuestionQuiz(c.answerMode)), head + c.tail) << c.answerMode;
+    EXPECT_EQ(codeBlockText(twoQuestionQuiz(0)), "C1\r\n\r\n");
+    EXPECT_EQ(linkBlockText(twoQuestionQuiz(0)), "\0\0lien|pied|"s);
 }
 
 TEST(PackageBlocks, ScramblingKeepsByteZeroAndRestartsTheKeyEvery21Bytes) {
@@ -66,10 +69,52 @@ TEST(PackageBlocks, CompressedPackageReadsBackTheSameQuiz) {
         EXPECT_EQ(scrambled, scramble);
         ASSERT_TRUE(readCodeBlock(package.codes, scrambled, back, problem)) << problem;
         ASSERT_TRUE(readLinkBlock(package.link.data(), package.link.size(), back, problem)) << problem;
-        EXPECT_EQ(questionBlock(back), questionBlock(quiz));
-        EXPECT_EQ(codeBlock(back), codeBlock(quiz));
-        EXPECT_EQ(linkBlock(back), linkBlock(quiz));
+        EXPECT_EQ(questionBlockText(back), questionBlockText(quiz));
+        EXPECT_EQ(codeBlockText(back), codeBlockText(quiz));
+        EXPECT_EQ(linkBlockText(back), linkBlockText(quiz));
     }
+}
+
+// Expands a stored block as the player does, unscrambling first when asked.
+std::string expandedAsThePlayerDoes(std::vector<uint8_t> stored, bool scrambled) {
+    if (scrambled) scrambleBlock(stored.data(), stored.size());
+    uint8_t* data = nullptr;
+    uint32_t length = 0;
+    EXPECT_EQ(expandBlock(stored.data(), static_cast<uint32_t>(stored.size()), &data, &length), kExpandOk);
+    std::string out(reinterpret_cast<char*>(data), length - 2);
+    freeExpandedBlock(data);
+    return out;
+}
+
+TEST(PackageBlocks, ThePlayersParserReadsWhatThePackerWrites) {
+    QuizModel quiz = twoQuestionQuiz(3);
+    quiz.title = "Qu\xE9bec";  // Windows-1252
+    CompressedPackage package;
+    std::string problem;
+    ASSERT_TRUE(compressPackage(quiz, true, package, problem)) << problem;
+    auto rec = std::make_unique<QuizRecord>();
+    setRecordDefaults(*rec);
+    std::string link = expandedAsThePlayerDoes({package.link.begin(), package.link.end()}, false);
+    std::string questions = expandedAsThePlayerDoes(package.questions, true);
+    std::string codes = expandedAsThePlayerDoes(package.codes, true);
+    parseLinkBlock(reinterpret_cast<const uint8_t*>(link.data()), link.size(), *rec);
+    parseQuestionBlock(reinterpret_cast<const uint8_t*>(questions.data()), questions.size(), *rec);
+    parseCodeBlock(reinterpret_cast<const uint8_t*>(codes.data()), codes.size(), *rec);
+
+    EXPECT_STREQ(rec->linkText, "lien");
+    EXPECT_STREQ(rec->footerText, "pied");
+    EXPECT_STREQ(rec->title, "Qu\xE9bec");
+    EXPECT_EQ(rec->mode, 1);
+    EXPECT_EQ(rec->questionCount, 2);
+    EXPECT_EQ(rec->answersPerQuestion, 2);
+    EXPECT_EQ(rec->answerMode, 3);
+    EXPECT_STREQ(questionAt(*rec, 2)->answer2, "b2");
+    EXPECT_STREQ(questionAt(*rec, 2)->prompt, "p2");
+    EXPECT_STREQ(questionAt(*rec, 2)->hint, "h2");
+    EXPECT_STREQ(rec->codes[0], "C1");
+    EXPECT_EQ(rec->backRed, 1);
+    EXPECT_EQ(rec->backGreen, 2);
+    EXPECT_EQ(rec->backBlue, 3);
 }
 
 TEST(PackageBlocks, BlocksBeyondThePlayersLimitsAreRefused) {
@@ -95,7 +140,7 @@ TEST(PackageBlocks, BlocksBeyondThePlayersLimitsAreRefused) {
 }
 
 TEST(PackageBlocks, TruncatedOrDamagedBlocksAreRefusedWithoutReadingPastThem) {
-    std::string full = questionBlock(twoQuestionQuiz(3));
+    std::string full = questionBlockText(twoQuestionQuiz(3));
     for (size_t cut = 0; cut < full.size(); ++cut) {
         QuizModel back;
         bool scrambled = false;
