@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Sets everything up, builds both targets and runs every test:
+#   native unit tests (g++ with AddressSanitizer and UndefinedBehaviorSanitizer),
+#   Win32 unit and end-to-end tests (MinGW-w64 i686, run under Wine in Xvfb),
+#   short libFuzzer runs of the portable decoders (clang).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/setup.sh
+
+echo "== native build and tests"
+cmake --preset native >/dev/null
+cmake --build --preset native
+ctest --preset native
+
+echo "== win32 build and tests (under Wine)"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32
+scripts/with-wine.sh ctest --preset win32
+
+if [ -f tests/fuzz/CMakeLists.txt ]; then
+  echo "== short fuzz runs"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz
+  ctest --preset fuzz
+fi
+echo "== all tests passed"
