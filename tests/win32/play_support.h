@@ -13,7 +13,8 @@ public:
         GetCurrentDirectoryA(MAX_PATH, previous_);
         char base[MAX_PATH];
         GetTempPathA(MAX_PATH, base);
-        for (unsigned attempt = GetTickCount(); path_.empty(); ++attempt) {
+        unsigned first = GetTickCount();
+        for (unsigned attempt = first; path_.empty() && attempt - first < 1000; ++attempt) {
             std::string candidate = std::string(base) + "tamzo-play-" + std::to_string(attempt);
             if (CreateDirectoryA(candidate.c_str(), nullptr)) path_ = candidate;
         }
