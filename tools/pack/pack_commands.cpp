@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "quiz/package_parse.h"
 #include "tools/pack/cp1252.h"
 #include "tools/pack/package_blocks.h"
 #include "tools/pack/pe_writer.h"
@@ -19,8 +20,6 @@ constexpr int kExitRefused = 1;
 constexpr int kExitFiles = 2;
 constexpr uintmax_t kMaxInputFile = 256u * 1024 * 1024;
 const ResourceName kPatchType = ResourceName::string("PATCH");
-constexpr uint16_t kQuestionBlockId = 104;
-constexpr uint16_t kCodeBlockId = 105;
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem) {
     std::error_code ec;

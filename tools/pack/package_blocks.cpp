@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "quiz/expand_block.h"
+#include "quiz/package_parse.h"
 #include "tools/lzw_compress.h"
 
 namespace {
-
-const char kScrambleKey[] = "Yyrikwi fzy llsvvnjpr";
 
 void addField(std::string& block, const std::string& text) {
     block += text;
@@ -75,7 +74,7 @@ bool checkedCompress(const std::string& block, const char* name, std::vector<uin
 
 }  // namespace
 
-std::string questionBlock(const QuizModel& quiz) {
+std::string questionBlockText(const QuizModel& quiz) {
     int answers = quiz.answersPerQuestion();
     std::string block;
     block += '\0';  // not read by the player
@@ -102,7 +101,7 @@ std::string questionBlock(const QuizModel& quiz) {
     return block;
 }
 
-std::string codeBlock(const QuizModel& quiz) {
+std::string codeBlockText(const QuizModel& quiz) {
     std::string block;
     for (size_t n = 0; n < quiz.questions.size(); ++n) {
         if (n < quiz.codes.size()) block += quiz.codes[n];
@@ -111,23 +110,20 @@ std::string codeBlock(const QuizModel& quiz) {
     return block;
 }
 
-std::string linkBlock(const QuizModel& quiz) {
+std::string linkBlockText(const QuizModel& quiz) {
     std::string block(2, '\0');  // not read by the player
     addField(block, quiz.linkText);
     addField(block, quiz.footerText);
     return block;
 }
 
-void scrambleBlock(std::vector<uint8_t>& block) {
-    const size_t keyLength = std::strlen(kScrambleKey);
-    for (size_t i = 1; i < block.size(); ++i) block[i] ^= static_cast<uint8_t>(kScrambleKey[(i - 1) % keyLength]);
-}
+void scrambleBlock(std::vector<uint8_t>& block) { scrambleBlock(block.data(), block.size()); }
 
 bool compressPackage(const QuizModel& quiz, bool scramble, CompressedPackage& out, std::string& problem) {
-    if (!checkedCompress(questionBlock(quiz), "bloc des questions", out.questions, problem) ||
-        !checkedCompress(codeBlock(quiz), "bloc des codes", out.codes, problem))
+    if (!checkedCompress(questionBlockText(quiz), "bloc des questions", out.questions, problem) ||
+        !checkedCompress(codeBlockText(quiz), "bloc des codes", out.codes, problem))
         return false;
-    std::vector<uint8_t> link = lzwCompress(linkBlock(quiz));
+    std::vector<uint8_t> link = lzwCompress(linkBlockText(quiz));
     if (link.size() > kPackLinkBlockBytes) {
         problem = "lien et pied_de_page: " + std::to_string(link.size()) + " octets une fois compresses, " +
                   std::to_string(kPackLinkBlockBytes) + " au plus: raccourcir l'un ou l'autre";

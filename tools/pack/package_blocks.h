@@ -12,11 +12,11 @@ constexpr size_t kMaxExpandedBlock = 120000;     // the player's output buffer
 constexpr size_t kMaxCompressedBlock = 65535;    // the player reads with a 16-bit position
 
 // The expanded blocks of a model holding Windows-1252 texts.
-std::string questionBlock(const QuizModel& quiz);
-std::string codeBlock(const QuizModel& quiz);
-std::string linkBlock(const QuizModel& quiz);
+std::string questionBlockText(const QuizModel& quiz);
+std::string codeBlockText(const QuizModel& quiz);
+std::string linkBlockText(const QuizModel& quiz);
 
-// The PATCH key: byte 0 is kept, byte i is combined with key[(i - 1) % 21]. Its own inverse.
+// The player's PATCH scrambling (quiz/package_parse.h) over a whole stored block.
 void scrambleBlock(std::vector<uint8_t>& block);
 
 struct CompressedPackage {

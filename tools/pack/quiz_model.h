@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "quiz/link_block.h"
+
 constexpr int kPackMaxQuestions = 96;
 constexpr size_t kPackMaxText = 259;    // bytes of a text after conversion
 constexpr size_t kPackMaxLink = 24;
 constexpr size_t kPackMaxFooter = 42;
-constexpr size_t kPackLinkBlockBytes = 70;  // the player's .tzlink section
+constexpr size_t kPackLinkBlockBytes = kLinkBlockSize;  // the player's .tzlink section
 
 struct QuizQuestion {
     std::vector<std::string> answers;  // 1 or 2, the same count for every question
