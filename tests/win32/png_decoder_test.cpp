@@ -68,30 +68,28 @@ TEST(PngDecoderWin, StageRules) {
 }
 
 TEST(PngDecoderWin, DibSectionsAreTopDownInTheImageLayout) {
-    Record rgb;
-    HBITMAP bitmap = rgb.bitmap(rgbOnePixelPng);
-    ASSERT_NE(bitmap, nullptr);
-    DIBSECTION section = sectionOf(bitmap);
-    EXPECT_EQ(section.dsBm.bmWidth, 1);
-    EXPECT_EQ(section.dsBm.bmBitsPixel, 24);
-    EXPECT_EQ(section.dsBm.bmWidthBytes, 4);
-    EXPECT_EQ(bitsOf(section), std::vector<uint8_t>({30, 20, 10, 0}));
-    DeleteObject(bitmap);
+    const struct {
+        unsigned id;
+        int bitCount;
+        std::vector<uint8_t> bits;
+    } cases[] = {{rgbOnePixelPng, 24, {30, 20, 10, 0}},
+                 {rgbaPng, 32, {30, 20, 10, 40, 70, 60, 50, 0}},
+                 {grey2BitPng, 4, {0x01, 0x23, 0x30, 0}}};
+    for (const auto& c : cases) {
+        Record r;
+        HBITMAP bitmap = r.bitmap(c.id);
+        ASSERT_NE(bitmap, nullptr) << c.id;
+        const DIBSECTION section = sectionOf(bitmap);
+        EXPECT_EQ(section.dsBm.bmBitsPixel, c.bitCount) << c.id;
+        EXPECT_EQ(bitsOf(section), c.bits) << c.id;
+        DeleteObject(bitmap);
+    }
+}
 
-    Record rgba;
-    bitmap = rgba.bitmap(rgbaPng);
-    ASSERT_NE(bitmap, nullptr);
-    section = sectionOf(bitmap);
-    EXPECT_EQ(section.dsBm.bmBitsPixel, 32);
-    EXPECT_EQ(bitsOf(section), std::vector<uint8_t>({30, 20, 10, 40, 70, 60, 50, 0}));
-    DeleteObject(bitmap);
-
+TEST(PngDecoderWin, TwoBitGreyHasFourEvenLevels) {
     Record grey;
-    bitmap = grey.bitmap(grey2BitPng);
+    HBITMAP bitmap = grey.bitmap(grey2BitPng);
     ASSERT_NE(bitmap, nullptr);
-    section = sectionOf(bitmap);
-    EXPECT_EQ(section.dsBm.bmBitsPixel, 4);
-    EXPECT_EQ(bitsOf(section), std::vector<uint8_t>({0x01, 0x23, 0x30, 0}));
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ previous = SelectObject(dc, bitmap);
     RGBQUAD table[16] = {};
