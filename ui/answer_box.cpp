@@ -1,0 +1,97 @@
+#include "ui/answer_box.h"
+
+#include <cstring>
+
+#include "quiz/current_quiz.h"
+#include "quiz/progress_file.h"
+#include "ui/answer_box_numbers.h"
+#include "ui/answer_check.h"
+#include "ui/answer_text.h"
+
+WNDPROC baseEditProc = nullptr;
+
+namespace {
+
+// Selecting up to 260 covers every text a box can hold.
+constexpr int kSelectAll = 260;
+
+LRESULT forward(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallWindowProcA(baseEditProc, box, message, wParam, lParam);
+}
+
+void gradeBox(HWND box) {
+    if (theQuiz) checkAnswer(*theQuiz, GetParent(box), GetDlgCtrlID(box));
+}
+
+// The page keys scroll the whole question panel, so that rows below or above the visible
+// part come into view; the box then gives them their ordinary editing meaning as well.
+void scrollPanelByPage(HWND box, int request) { SendMessageA(GetParent(box), WM_VSCROLL, request, 0); }
+
+LRESULT onKey(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (wParam) {
+    case VK_RETURN:
+        gradeBox(box);
+        return 1;
+    case VK_PRIOR:
+    case VK_UP:
+        scrollPanelByPage(box, SB_PAGEUP);
+        break;
+    case VK_NEXT:
+    case VK_DOWN:
+        scrollPanelByPage(box, SB_PAGEDOWN);
+        break;
+    case VK_F1:
+        spreadAnswer(box);
+        break;
+    case VK_F2:
+        if (theQuiz) saveProgress(*theQuiz);
+        break;
+    }
+    return forward(box, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK AnswerBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETFOCUS:
+        SendMessageA(box, EM_SETSEL, 0, kSelectAll);
+        break;
+    case WM_KILLFOCUS:
+        gradeBox(box);
+        break;
+    case WM_CHAR:
+        // Neither inserted nor answered with a beep.
+        if (wParam == '\r' || wParam == '\t' || wParam == 0) return 0;
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+        return onKey(box, message, wParam, lParam);
+    }
+    return forward(box, message, wParam, lParam);
+}
+
+void subclassAnswerBox(HWND box) {
+    LONG_PTR previous = SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnswerBoxProc));
+    // A box subclassed twice must not make the procedure forward to itself.
+    if (previous && previous != reinterpret_cast<LONG_PTR>(AnswerBoxProc))
+        baseEditProc = reinterpret_cast<WNDPROC>(previous);
+}
+
+void spreadAnswer(HWND box) {
+    if (!theQuiz) return;
+    HWND panel = GetParent(box);
+    char text[kTextSize] = "";
+    GetWindowTextA(box, text, kTextSize);
+    int boxes = answerBoxCount(*theQuiz);
+    for (int k = 1; k <= boxes; ++k) {
+        char word[kTextSize] = "";
+        GetDlgItemTextA(panel, kFeedbackLabelBaseId + k, word, kTextSize);
+        if (std::strcmp(word, kWordRight) == 0) continue;
+        HWND other = GetDlgItem(panel, kAnswerBoxBaseId + k);
+        if (!other) continue;  // focusing nothing would take the focus away from every box
+        SetWindowTextA(other, text);
+        SetFocus(other);
+    }
+    SetFocus(box);
+}

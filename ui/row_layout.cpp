@@ -1,0 +1,41 @@
+#include "ui/row_layout.h"
+
+namespace {
+
+void setBar(HWND panel, int bar, int content, int visible) {
+    if (content <= visible) {
+        SetScrollPos(panel, bar, 0, FALSE);
+        visible = content;
+    }
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+    info.nMin = 0;
+    info.nMax = content - 2;
+    info.nPage = static_cast<UINT>(visible - 1);
+    SetScrollInfo(panel, bar, &info, TRUE);
+}
+
+}  // namespace
+
+void setScrollRanges(QuizRecord& rec, HWND panel) {
+    RECT client;
+    GetClientRect(panel, &client);
+    setBar(panel, SB_HORZ, rec.contentWidth, client.right - client.left);
+    setBar(panel, SB_VERT, rec.contentHeight, client.bottom - client.top);
+}
+
+void refreshScrollBars(QuizRecord& rec, HWND panel) {
+    int oldVertical = GetScrollPos(panel, SB_VERT);
+    int oldHorizontal = GetScrollPos(panel, SB_HORZ);
+    setScrollRanges(rec, panel);
+    int vertical = GetScrollPos(panel, SB_VERT);
+    int horizontal = GetScrollPos(panel, SB_HORZ);
+    ScrollWindow(panel, oldHorizontal - horizontal, oldVertical - vertical, nullptr, nullptr);
+}
+
+void relayoutRows(QuizRecord& rec) {
+    // While the panel builds its rows its handle is not yet in the record: nothing to do.
+    if (!rec.questionPanel) return;
+    refreshScrollBars(rec, rec.questionPanel);
+}
