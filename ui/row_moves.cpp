@@ -1,0 +1,54 @@
+#include "ui/row_moves.h"
+
+#include "ui/row_hiding.h"
+
+namespace {
+
+constexpr int kNumberLabelBase = 2000;
+constexpr int kAnswerBoxBase = 4000;
+constexpr int kFeedbackLabelBase = 5000;
+constexpr int kHintLineBase = 8000;
+constexpr int kPictureBoxBase = 9900;
+
+void showControl(HWND control, int command) {
+    if (control) ShowWindow(control, command);
+}
+
+// In answer modes 4 and 6 the hint lines belong to the end of the quiz: a show leaves them
+// hidden until every answer is found; a hide always hides them.
+bool hintFollows(const QuizRecord& rec, int action) {
+    if (rec.completed == 1) return true;
+    if (rec.answerMode != 4 && rec.answerMode != 6) return true;
+    return action == kRowHide;
+}
+
+}  // namespace
+
+void moveControlBy(HWND control, int amount, int sign) {
+    if (!control) return;
+    RECT r;
+    GetWindowRect(control, &r);
+    POINT topLeft = {r.left, r.top + amount * sign};
+    HWND parent = GetAncestor(control, GA_PARENT);
+    if (parent && parent != GetDesktopWindow()) ScreenToClient(parent, &topLeft);
+    SetWindowPos(control, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+}
+
+void moveRowControls(const QuizRecord& rec, int action, int showCommand, HWND panel, int amount, int sign, int n) {
+    HWND picture = GetDlgItem(panel, kPictureBoxBase + n);
+    HWND hint = GetDlgItem(panel, kHintLineBase + n);
+    if (action == kRowHide || action == kRowShow || action == kRowShowLast) {
+        showControl(picture, showCommand);
+        if (hintFollows(rec, action)) showControl(hint, showCommand);
+    } else {
+        moveControlBy(picture, amount, sign);
+        moveControlBy(hint, amount, sign);
+    }
+    const int answers = rec.answersPerQuestion == 2 ? 2 : 1;
+    for (int i = 1; i <= answers; ++i) {
+        int k = answers == 1 ? n : 2 * (n - 1) + i;
+        moveControlBy(GetDlgItem(panel, kAnswerBoxBase + k), amount, sign);
+        moveControlBy(GetDlgItem(panel, kFeedbackLabelBase + k), amount, sign);
+    }
+    moveControlBy(GetDlgItem(panel, kNumberLabelBase + n), amount, sign);
+}
