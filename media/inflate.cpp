@@ -294,8 +294,77 @@ private:
         return entry;
     }
 
+    // Symbols are decoded here while the current piece holds 8 more bytes and the output has room
+    // for the longest match plus the 8-byte overrun of a copy: no bound is checked per symbol
+    // but the distance. The bit buffer and the output position live in locals, since stores
+    // through the output pointer could otherwise alias them. Returns true at the end of the
+    // block, false when the careful loop must take over (or an error is set).
+    bool codedBlockFast(const Tables& tables, InflateResult& result) {
+        constexpr size_t room = 258 + 8;
+        const uint8_t* next = in_.next;
+        const uint8_t* const inEnd = in_.end;
+        uint64_t bits = in_.bits;
+        unsigned count = in_.count;
+        uint8_t* out = out_;
+        bool ended = false;
+        while (inEnd - next >= 8 && static_cast<size_t>(end_ - out) >= room) {
+            if (count < BitReader::wanted) {
+                uint64_t word;
+                std::memcpy(&word, next, 8);
+                bits |= BitReader::littleEndian(word) << count;
+                next += (63 - count) >> 3;
+                count |= 56;
+                bits &= ~uint64_t{0} >> (64 - count);
+            }
+            const uint32_t entry = lookUp(tables.litLen, litLenRootBits, bits);
+            const uint32_t kind = entry & kindMask;
+            const unsigned used = codeLength(entry);
+            bits >>= used;
+            count -= used;
+            if (kind == kindLiteral) {
+                *out++ = static_cast<uint8_t>(value(entry));
+                continue;
+            }
+            if (kind == kindEnd) {
+                ended = true;
+                break;
+            }
+            if (kind != kindBase) {
+                result = inflateBadSymbol;
+                break;
+            }
+            const unsigned lengthBits = extraBits(entry);
+            const size_t length = value(entry) + static_cast<size_t>(bits & ((uint64_t{1} << lengthBits) - 1));
+            bits >>= lengthBits;
+            count -= lengthBits;
+            const uint32_t far = lookUp(tables.distance, distanceRootBits, bits);
+            if ((far & kindMask) != kindBase) {
+                result = inflateBadSymbol;
+                break;
+            }
+            const unsigned farBits = codeLength(far) + extraBits(far);
+            const size_t distance = value(far) + static_cast<size_t>((bits >> codeLength(far)) & ((uint64_t{1} << extraBits(far)) - 1));
+            bits >>= farBits;
+            count -= farBits;
+            if (distance > static_cast<size_t>(out - start_)) {
+                result = inflateDistanceTooFar;
+                break;
+            }
+            out_ = out;
+            copyMatch(length, distance);
+            out = out_;
+        }
+        in_.next = next;
+        in_.bits = bits;
+        in_.count = count;
+        out_ = out;
+        return ended || result != inflateDone;
+    }
+
     InflateResult codedBlock(const Tables& tables) {
         for (;;) {
+            InflateResult result = inflateDone;
+            if (codedBlockFast(tables, result)) return result;
             if (!in_.refill()) return inflateTruncated;
             const uint32_t entry = lookUp(tables.litLen, litLenRootBits, in_.bits);
             const uint32_t kind = entry & kindMask;
