@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,78 +13,15 @@
 #include "quiz/package_loader.h"
 #include "quiz/package_parse.h"
 #include "tests/package_builder.h"
+#include "tests/win32/loader_support.h"
 #include "tools/lzw_compress.h"
 
 namespace {
 
-using packagetest::bytesOf;
-
-struct ShownBox {
-    std::string caption;
-    std::string text;
-    int buttons;
-};
-
-std::string windowText(HWND window) {
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-std::string className(HWND window) {
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
-// Answers every message box of this process with OK while the code under test runs, keeping
-// its caption, text and number of buttons.
-class MessageBoxWatcher {
-public:
-    MessageBoxWatcher() : thread_([this] { run(); }) {}
-    ~MessageBoxWatcher() { stop(); }
-    MessageBoxWatcher(const MessageBoxWatcher&) = delete;
-    MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
-
-    std::vector<ShownBox> stop() {
-        done_ = true;
-        if (thread_.joinable()) thread_.join();
-        return boxes_;
-    }
-
-private:
-    static BOOL CALLBACK findBox(HWND window, LPARAM found) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process != GetCurrentProcessId() || !IsWindowVisible(window) || className(window) != "#32770")
-            return TRUE;
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-
-    void run() {
-        while (!done_) {
-            HWND box = nullptr;
-            EnumWindows(findBox, reinterpret_cast<LPARAM>(&box));
-            if (!box) {
-                Sleep(10);
-                continue;
-            }
-            ShownBox shown{windowText(box), "", 0};
-            for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                if (className(child) == "Button") ++shown.buttons;
-                if (className(child) == "Static" && !windowText(child).empty()) shown.text = windowText(child);
-            }
-            boxes_.push_back(shown);
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            for (int waited = 0; IsWindow(box) && waited < 5000; waited += 10) Sleep(10);
-        }
-    }
-
-    std::atomic<bool> done_{false};
-    std::vector<ShownBox> boxes_;
-    std::thread thread_;
-};
+using loadertest::MessageBoxWatcher;
+using loadertest::newRecord;
+using loadertest::Record;
+using loadertest::ShownBox;
 
 // A copy of this program carrying the given PATCH resources, loaded as data.
 class PackagedModule {
@@ -121,20 +55,6 @@ private:
     std::string path_;
     HMODULE module_ = nullptr;
 };
-
-struct RecordDeleter {
-    void operator()(QuizRecord* rec) const {
-        destroyQuizRecord(*rec);
-        delete rec;
-    }
-};
-using Record = std::unique_ptr<QuizRecord, RecordDeleter>;
-
-Record newRecord() {
-    Record rec(new QuizRecord());
-    constructQuizRecord(*rec);
-    return rec;
-}
 
 COLORREF brushColour(HBRUSH brush) {
     LOGBRUSH lb = {};

@@ -4,68 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <memory>
-#include <thread>
-
 #include "quiz/package_loader.h"
+#include "tests/win32/loader_support.h"
 
 namespace {
 
-// Counts the message boxes shown while the package loads (there should be none), answering
-// them so that a failing package cannot hang the test.
-class MessageBoxCounter {
-public:
-    MessageBoxCounter() : thread_([this] { run(); }) {}
-    ~MessageBoxCounter() { stop(); }
-    MessageBoxCounter(const MessageBoxCounter&) = delete;
-    MessageBoxCounter& operator=(const MessageBoxCounter&) = delete;
-
-    int stop() {
-        done_ = true;
-        if (thread_.joinable()) thread_.join();
-        return count_;
-    }
-
-private:
-    static BOOL CALLBACK answer(HWND window, LPARAM counter) {
-        DWORD process = 0;
-        char name[16] = {};
-        GetWindowThreadProcessId(window, &process);
-        GetClassNameA(window, name, sizeof name);
-        if (process == GetCurrentProcessId() && IsWindowVisible(window) && lstrcmpA(name, "#32770") == 0) {
-            ++*reinterpret_cast<int*>(counter);
-            PostMessageA(window, WM_COMMAND, IDOK, 0);
-            Sleep(200);
-        }
-        return TRUE;
-    }
-
-    void run() {
-        while (!done_) {
-            EnumWindows(answer, reinterpret_cast<LPARAM>(&count_));
-            Sleep(10);
-        }
-    }
-
-    std::atomic<bool> done_{false};
-    int count_ = 0;
-    std::thread thread_;
-};
-
-struct RecordDeleter {
-    void operator()(QuizRecord* rec) const {
-        destroyQuizRecord(*rec);
-        delete rec;
-    }
-};
-
 TEST(PackedLoader, LoadsThePackageOfItsOwnExecutable) {
-    std::unique_ptr<QuizRecord, RecordDeleter> rec(new QuizRecord());
-    constructQuizRecord(*rec);
-    MessageBoxCounter boxes;
+    loadertest::Record rec = loadertest::newRecord();
+    loadertest::MessageBoxWatcher boxes;
     loadQuizPackage(*rec);
-    EXPECT_EQ(boxes.stop(), 0);
+    EXPECT_TRUE(boxes.stop().empty());
 
     EXPECT_STREQ(rec->linkText, "quiz.example.fr");
     EXPECT_STREQ(rec->footerText, "Pied de page \xE0 tester");
