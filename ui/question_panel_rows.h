@@ -1,0 +1,17 @@
+#pragma once
+// Building the rows of the question panel: one line per question in a text quiz, a grid of
+// three questions per row in the picture, audio and video quizzes.
+#include <windows.h>
+
+#include "quiz/progress_file.h"
+#include "quiz/quiz_record.h"
+
+struct MediaIcons {
+    HICON play = nullptr;
+    HICON stop = nullptr;
+};
+
+// Creates every row's controls in tab order, fills each answer box with the next saved
+// answer and grades it. Returns false when a player could not be made: building stopped at
+// that question and the panel keeps the rows made before it.
+bool buildQuestionRows(QuizRecord& rec, HWND panel, ProgressFile& progress, const MediaIcons& icons);
