@@ -1,5 +1,9 @@
 #include "ui/row_layout.h"
 
+#include "ui/header_panel.h"
+#include "ui/row_hiding.h"
+#include "ui/row_moves.h"
+
 namespace {
 
 void setBar(HWND panel, int bar, int content, int visible) {
@@ -37,5 +41,17 @@ void refreshScrollBars(QuizRecord& rec, HWND panel) {
 void relayoutRows(QuizRecord& rec) {
     // While the panel builds its rows its handle is not yet in the record: nothing to do.
     if (!rec.questionPanel) return;
-    refreshScrollBars(rec, rec.questionPanel);
+    HWND panel = rec.questionPanel;
+    // Without "Cacher" (every kind but the picture grid) the answer reads unchecked, and since
+    // no question is then ever hidden the show pass changes nothing.
+    bool hiding = SendDlgItemMessageA(rec.headerPanel, kHideFoundId, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    auto apply = [&](const RowAction& a) {
+        int show = a.kind == kRowHide ? SW_HIDE : SW_SHOWNORMAL;
+        moveRowControls(rec, a.kind, show, panel, a.amount, a.sign, a.question);
+    };
+    if (hiding)
+        runHidePass(rec, apply);
+    else
+        runShowPass(rec, apply);
+    refreshScrollBars(rec, panel);
 }
