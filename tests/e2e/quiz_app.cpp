@@ -59,6 +59,13 @@ bool isVisible(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VIS
 
 LONG windowStyle(HWND window) { return GetWindowLongA(window, GWL_STYLE); }
 
+std::vector<HWND> childWindows(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
+}
+
 namespace {
 
 struct FindRequest {
@@ -121,7 +128,7 @@ QuizApp::~QuizApp() {
 }
 
 bool QuizApp::waitForMainWindow(int timeoutMs) {
-    return waitUntil(
+    bool shown = waitUntil(
         [&] {
             for (HWND w : topLevelWindows(processId_, "Tamzo"))
                 if (IsWindowVisible(w)) {
@@ -131,6 +138,15 @@ bool QuizApp::waitForMainWindow(int timeoutMs) {
             return false;
         },
         timeoutMs);
+    if (!shown) return false;
+    // A window that has just appeared is made active by the system a moment later; input
+    // sent before then is lost. Wait for it (a person would see it come to the front).
+    if (!waitUntil([&] { return GetForegroundWindow() == main_; }, timeoutMs > 0 ? 5000 : 0)) {
+        SetForegroundWindow(main_);
+        waitUntil([&] { return GetForegroundWindow() == main_; }, 2000);
+    }
+    settle();
+    return true;
 }
 
 HWND QuizApp::panel(Panel which) const {
@@ -177,12 +193,39 @@ void QuizApp::click(HWND control) {
 }
 
 void QuizApp::clickAt(int x, int y) {
-    SetCursorPos(x, y);
-    std::vector<INPUT> inputs(2);
-    inputs[0].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].type = INPUT_MOUSE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    // Absolute coordinates in every event, so the click lands where it was aimed whatever the
+    // pointer did before. 0 to 65535 spans the primary screen; round up so that the system's
+    // conversion back gives the same pixel.
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    LONG nx = static_cast<LONG>((static_cast<long long>(x) * 65536 + width - 1) / width);
+    LONG ny = static_cast<LONG>((static_cast<long long>(y) * 65536 + height - 1) / height);
+    std::vector<INPUT> inputs(3);
+    DWORD flags[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    for (int i = 0; i < 3; ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dx = nx;
+        inputs[i].mi.dy = ny;
+        inputs[i].mi.dwFlags = flags[i] | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    }
+    sendInputs(inputs);
+    settle();
+}
+
+void QuizApp::pointAt(HWND window) {
+    RECT r = screenRect(window);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    settle();
+}
+
+void QuizApp::wheel(int notches) {
+    std::vector<INPUT> inputs;
+    for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        in.mi.mouseData = static_cast<DWORD>(notches < 0 ? -WHEEL_DELTA : WHEEL_DELTA);
+        inputs.push_back(in);
+    }
     sendInputs(inputs);
     settle();
 }
@@ -213,6 +256,10 @@ void QuizApp::keyWithAlt(WORD vk) {
 }
 
 void QuizApp::type(const std::string& cp1252) {
+    // Typing into an edit box: done once the box's text ends with what was typed (posted
+    // messages overtake input, so without this a close could arrive before the last keys).
+    HWND edit = focus();
+    if (edit && _stricmp(className(edit).c_str(), "Edit") != 0) edit = nullptr;
     std::vector<INPUT> inputs;
     for (unsigned char c : cp1252) {
         SHORT scan = c < 0x80 ? VkKeyScanA(static_cast<char>(c)) : -1;
@@ -241,6 +288,12 @@ void QuizApp::type(const std::string& cp1252) {
     }
     sendInputs(inputs);
     settle();
+    if (edit) {
+        waitUntil([&] {
+            std::string text = windowText(edit);
+            return text.size() >= cp1252.size() && text.compare(text.size() - cp1252.size(), cp1252.size(), cp1252) == 0;
+        }, 3000);
+    }
 }
 
 void QuizApp::settle() {
@@ -250,6 +303,20 @@ void QuizApp::settle() {
     for (int round = 0; round < 2; ++round) {
         if (process_) WaitForInputIdle(process_, 2000);
         if (main_) SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+    }
+}
+
+HWND QuizApp::focus() const {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    DWORD thread = main_ ? GetWindowThreadProcessId(main_, nullptr) : 0;
+    return thread && GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+void QuizApp::kill() {
+    if (process_) {
+        TerminateProcess(process_, 137);
+        WaitForSingleObject(process_, 5000);
     }
 }
 

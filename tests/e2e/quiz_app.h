@@ -54,8 +54,16 @@ public:
     void keyDown(WORD vk);
     void keyUp(WORD vk);
     void type(const std::string& cp1252);  // each character pressed and released
+    void pointAt(HWND window);             // the mouse pointer to the window's centre
+    // Turns the mouse wheel where the pointer is, one message per notch: positive notches
+    // turn it away from the user (up), negative ones toward the user (down).
+    void wheel(int notches);
     // Waits until the process has handled the input sent so far.
     void settle();
+    // The control that has the keyboard focus in the program, or none.
+    HWND focus() const;
+    // Ends the process at once, as a crash or a power cut would.
+    void kill();
 
     // Asks the main window to close (as the frame's close button does).
     void close();
@@ -76,6 +84,7 @@ RECT rectInParent(HWND window);  // in the parent's client coordinates
 RECT clientRect(HWND window);
 bool isVisible(HWND window);      // its own WS_VISIBLE style, whatever its parents
 LONG windowStyle(HWND window);
+std::vector<HWND> childWindows(HWND parent);  // its direct children, in z-order
 
 // Saves the screen area (screen coordinates) as a PNG file (24-bit RGB).
 bool screenshot(const RECT& area, const std::string& pngPath);
