@@ -63,13 +63,17 @@ private:
         out.prompt = text(q, "enonce", in.prompt, kPackMaxText, LineBreaks::allowed);
         out.hint = text(q, "indice", in.hint, kPackMaxText, LineBreaks::allowed);
         out.secondText = text(q, "texte2", in.secondText, kPackMaxText, LineBreaks::allowed);
-        checkExtraTexts(source.answerMode, q, in);
+        checkExtraTexts(source.mode, source.answerMode, q, in);
         return out;
     }
 
-    void checkExtraTexts(int answerMode, int q, const QuizQuestion& in) {
+    void checkExtraTexts(int kind, int answerMode, int q, const QuizQuestion& in) {
         std::string mode = "mode_reponse " + std::to_string(answerMode);
-        if (answerModeShowsHint(answerMode) && in.hint.empty())
+        // Rows of a text quiz have no hint line: whatever the answer mode, nothing shows it.
+        bool textQuiz = kind == 0;
+        if (textQuiz && answerModeShowsHint(answerMode) && !in.hint.empty())
+            diags_.warning(q, "indice", "jamais affiche: un quiz de texte n'a pas de ligne d'indice");
+        if (!textQuiz && answerModeShowsHint(answerMode) && in.hint.empty())
             diags_.warning(q, "indice", "vide alors que le " + mode + " l'affiche");
         if (!answerModeCarriesHint(answerMode) && !in.hint.empty())
             diags_.warning(q, "indice", "ignore: le " + mode + " n'a pas d'indice");

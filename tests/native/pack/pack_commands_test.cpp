@@ -94,7 +94,7 @@ TEST_F(PackCommands, AFailedRunLeavesNoOutputFile) {
 }
 
 TEST_F(PackCommands, CheckWarnsWithoutFailingAndFailsOnErrors) {
-    write("warned.toml", "titre = \"x\"\nmode_reponse = 2\n[[question]]\nreponse = \"c\xC5\x93ur\"\n");
+    write("warned.toml", "titre = \"x\"\ngenre = \"audio\"\nmode_reponse = 2\n[[question]]\nreponse = \"c\xC5\x93ur\"\n");
     write("refused.toml", "titre = \"x\"\n");
     EXPECT_EQ(checkCommand(path("warned.toml"), err_), 0);
     EXPECT_NE(err_.str().find("question 1, indice: attention:"), std::string::npos) << err_.str();

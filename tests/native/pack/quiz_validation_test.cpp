@@ -68,7 +68,10 @@ TEST(QuizValidation, MessagesNameTheFileTheQuestionAndTheField) {
 
 TEST(QuizValidation, WarnsWhereTheQuizWouldShowSomethingEmpty) {
     const Expected cases[] = {
-        {"empty hint shown", "mode_reponse = 2\n" + oneQuestion(), 1, "indice", "vide alors que le mode_reponse 2"},
+        {"empty hint shown", "genre = \"audio\"\nmode_reponse = 2\n" + oneQuestion(), 1, "indice",
+         "vide alors que le mode_reponse 2"},
+        {"hint of a text quiz", "genre = \"texte\"\nmode_reponse = 2\n" + oneQuestion("reponse = \"Paris\"\nindice = \"x\"\n"),
+         1, "indice", "jamais affiche"},
         {"hint never carried", "mode_reponse = 0\n" + oneQuestion("reponse = \"Paris\"\nindice = \"x\"\n"), 1,
          "indice", "ignore"},
         {"second text never carried", "mode_reponse = 2\n" + oneQuestion("reponse = \"Paris\"\nindice = \"x\"\ntexte2 = \"y\"\n"),
