@@ -53,11 +53,10 @@ INT_PTR onInitDialog(HWND panel) {
     ProgressFile progress;
     openProgress(progress);
     makePanelFont(rec);
-    bool complete = buildQuestionRows(rec, panel, progress, mediaIcons);
-    // A missing player leaves the content size and scroll ranges to the first resize.
-    if (complete) rec.contentWidth += answersPerQuestionOf(rec) == 2 ? 80 : 20;
+    buildQuestionRows(rec, panel, progress, mediaIcons);
+    rec.contentWidth += answersPerQuestionOf(rec) == 2 ? 80 : 20;
     closeProgress(progress);
-    if (complete) setScrollRanges(rec, panel);
+    setScrollRanges(rec, panel);
     return TRUE;
 }
 

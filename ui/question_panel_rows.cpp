@@ -155,8 +155,7 @@ struct GridBuilder {
     RowPictures pictures;
     int rowTop = kFirstRowTop;
 
-    // False when the question's player could not be made.
-    bool buildQuestion(int question) {
+    void buildQuestion(int question) {
         int column = (question - 1) % 3;
         int perQuestion = answersPerQuestionOf(rec);
         int left = 290 * column + (perQuestion == 2 ? 106 : 46);
@@ -180,7 +179,9 @@ struct GridBuilder {
         } else {
             Box hostAt = rec.mode == kModeVideo ? Box{left, rowTop, 260, 200} : Box{left, rowTop, 0, 0};
             HWND host = createControl(panel, "Static", "", kHostStyle, hostAt, kPictureBoxBaseId + question);
-            if (!createRowPlayer(host, question)) return false;
+            // A row whose player cannot be made stays silent but keeps its answer boxes:
+            // leaving them out would make every later save empty the progress file.
+            createRowPlayer(host, question);
         }
 
         if (perQuestion == 2 && column == 0) {
@@ -201,7 +202,6 @@ struct GridBuilder {
             createMediaButton(kStopButtonBaseId + question, {left, line + 20, 20, 19}, icons.stop);
         }
         finishColumn(column, line);
-        return true;
     }
 
     void createHintLine(int question, int left, int line) {
@@ -242,7 +242,7 @@ struct GridBuilder {
 
 }  // namespace
 
-bool buildQuestionRows(QuizRecord& rec, HWND panel, ProgressFile& progress, const MediaIcons& icons) {
+void buildQuestionRows(QuizRecord& rec, HWND panel, ProgressFile& progress, const MediaIcons& icons) {
     int questions = questionCountOf(rec);
     if (rec.mode == kModeText) {
         int y = kFirstRowTop;
@@ -252,11 +252,9 @@ bool buildQuestionRows(QuizRecord& rec, HWND panel, ProgressFile& progress, cons
             rec.contentWidth = 880;
             rec.contentHeight = y;
         }
-        return true;
+        return;
     }
-    if (rec.mode < kModePicture || rec.mode > kModeVideo) return true;
+    if (rec.mode < kModePicture || rec.mode > kModeVideo) return;
     GridBuilder grid{rec, panel, progress, icons, {}, kFirstRowTop};
-    for (int n = 1; n <= questions; ++n)
-        if (!grid.buildQuestion(n)) return false;
-    return true;
+    for (int n = 1; n <= questions; ++n) grid.buildQuestion(n);
 }

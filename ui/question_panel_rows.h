@@ -12,6 +12,5 @@ struct MediaIcons {
 };
 
 // Creates every row's controls in tab order, fills each answer box with the next saved
-// answer and grades it. Returns false when a player could not be made: building stopped at
-// that question and the panel keeps the rows made before it.
-bool buildQuestionRows(QuizRecord& rec, HWND panel, ProgressFile& progress, const MediaIcons& icons);
+// answer and grades it.
+void buildQuestionRows(QuizRecord& rec, HWND panel, ProgressFile& progress, const MediaIcons& icons);

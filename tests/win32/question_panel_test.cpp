@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "media/media_host.h"
+#include "media/media_player.h"
+#include "quiz/progress_file.h"
 #include "tests/win32/panel_fixture.h"
 #include "ui/scroll_requests.h"
 
@@ -182,6 +184,20 @@ TEST_F(QuestionPanelTest, MediaRowsHostsButtonsAndTabOrder) {
         panel = nullptr;
         shutdownMediaHost(nullptr);
     }
+}
+
+TEST_F(QuestionPanelTest, RowsWithoutPlayersKeepTheirAnswerBoxes) {
+    // Without the control host (start-up's initMediaHost not run) no player can be made.
+    setQuiz(2, 1, 0, {"A1", "A2", "A3", "A4"});
+    writeWholeFile("question_panel_test.txt", "un\r\ndeux\r\ntrois\r\nquatre\r\n");
+    createPanel();
+    ASSERT_EQ(rowPlayer(1), nullptr);
+    EXPECT_EQ(text(4004), "quatre");
+    EXPECT_NE(item(6004), nullptr);
+    EXPECT_EQ(rec->contentWidth, 910);
+    EXPECT_EQ(scrollInfo(SB_HORZ).nMax, 908);
+    saveProgress(*rec);
+    EXPECT_EQ(readWholeFile("question_panel_test.txt"), "un\r\ndeux\r\ntrois\r\nquatre\r\n");
 }
 
 TEST_F(QuestionPanelTest, NoQuestionsGivesAnEmptyContent) {
