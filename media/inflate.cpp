@@ -26,16 +26,21 @@ struct BitReader {
     bool refill() {
         if (count >= wanted) return true;
         if (end - next >= 8) {
-            uint64_t word;
-            std::memcpy(&word, next, 8);
-            word = littleEndian(word);
-            bits |= word << count;
-            next += (63 - count) >> 3;
-            count |= 56;
+            refillWord(bits, count, next);
             bits &= ~uint64_t{0} >> (64 - count);
             return true;
         }
         return refillSlowly();
+    }
+
+    // Loads the 8 bytes at `next` above the `count` valid bits and moves past the whole bytes
+    // that fit, leaving at least 56 valid bits. The bits above them are the stream's next ones.
+    static void refillWord(uint64_t& bits, unsigned& count, const uint8_t*& next) {
+        uint64_t word;
+        std::memcpy(&word, next, 8);
+        bits |= littleEndian(word) << count;
+        next += (63 - count) >> 3;
+        count |= 56;
     }
 
     bool refillSlowly() {
@@ -110,7 +115,7 @@ struct Meanings {
         litLen[286] = litLen[287] = {kindInvalid, 0, 0};
         for (unsigned s = 0; s < 30; ++s) distance[s] = {kindBase, distanceBase[s], distanceExtra[s]};
         distance[30] = distance[31] = {kindInvalid, 0, 0};
-        for (unsigned s = 0; s < 19; ++s) lengthCode[s] = {kindPlain, uint16_t(s), 0};
+        for (unsigned s = 0; s < 19; ++s) lengthCode[s] = {kindBase, uint16_t(s), 0};
     }
 };
 
@@ -254,7 +259,7 @@ private:
             if (!in_.refill()) return inflateTruncated;
             const uint32_t entry = lengthTable[in_.bits & (lengthCodeTableSize - 1)];
             if ((entry & kindMask) == kindInvalid) return inflateBadSymbol;
-            in_.take(codeLength(entry));
+            in_.take(totalBits(entry));
             const uint32_t symbol = value(entry);
             if (symbol < 16) {
                 lengths[i++] = static_cast<uint8_t>(symbol);
@@ -287,75 +292,101 @@ private:
         return codedBlock(tables);
     }
 
+    // The entry of the code that the next bits of the stream start with, through its subtable
+    // when the code is longer than the root.
     static uint32_t lookUp(const uint32_t* table, unsigned rootBits, uint64_t bits) {
         uint32_t entry = table[bits & ((1u << rootBits) - 1)];
         if ((entry & kindMask) == kindSubtable)
-            entry = table[value(entry) + ((bits >> rootBits) & ((1u << extraBits(entry)) - 1))];
+            entry = table[value(entry) + ((bits >> rootBits) & ((1u << codeLength(entry)) - 1))];
         return entry;
     }
 
-    // Symbols are decoded here while the current piece holds 8 more bytes and the output has room
-    // for the longest match plus the 8-byte overrun of a copy: no bound is checked per symbol
-    // but the distance. The bit buffer and the output position live in locals, since stores
-    // through the output pointer could otherwise alias them. Returns true at the end of the
-    // block, false when the careful loop must take over (or an error is set).
+    // Symbols are decoded here while the current piece holds inputMargin more bytes (three
+    // refills) and the output has room for two literals, the longest match and the overrun of
+    // its copy: no bound is checked per symbol but the distance. The bit buffer and the output
+    // position live in locals, since stores through the output pointer could otherwise alias
+    // them. Returns true at the end of the block, false when the careful loop must take over
+    // (or an error is set).
+    //
+    // The refill here is unconditional and unmasked: the bits it puts above the valid ones are
+    // the same bits the buffer already holds there, or zeros. Bits above `count` are thus
+    // always the stream's own, and they are cleared on the way out for the careful loop. The
+    // root entry of the next symbol is looked up as soon as its bits are known (a literal
+    // takes at most 15 of the 56 bits after a refill, a match at most 48), so that the table
+    // load overlaps the output of the symbol before it.
     bool codedBlockFast(const Tables& tables, InflateResult& result) {
-        constexpr size_t room = 258 + 8;
+        constexpr size_t inputMargin = 24;
+        constexpr uint32_t rootMask = (1u << litLenRootBits) - 1;
         const uint8_t* next = in_.next;
         const uint8_t* const inEnd = in_.end;
         uint64_t bits = in_.bits;
         unsigned count = in_.count;
         uint8_t* out = out_;
         bool ended = false;
-        while (inEnd - next >= 8 && static_cast<size_t>(end_ - out) >= room) {
-            if (count < BitReader::wanted) {
-                uint64_t word;
-                std::memcpy(&word, next, 8);
-                bits |= BitReader::littleEndian(word) << count;
-                next += (63 - count) >> 3;
-                count |= 56;
-                bits &= ~uint64_t{0} >> (64 - count);
+        const auto refill = [&] { BitReader::refillWord(bits, count, next); };
+        const auto consume = [&](uint32_t entry) {
+            bits >>= totalBits(entry);
+            count -= totalBits(entry);
+        };
+        if (static_cast<size_t>(inEnd - next) < inputMargin ||
+            static_cast<size_t>(end_ - out) < fastRoom)
+            return false;
+        const uint8_t* const inLast = inEnd - inputMargin;
+        uint8_t* const outLast = end_ - fastRoom;
+        const uint8_t* const outStart = start_;
+        refill();
+        uint32_t entry = tables.litLen[bits & rootMask];
+        while (next <= inLast && out <= outLast) {
+            refill();
+            if (entry & kindLiteral) {
+                consume(entry);
+                uint8_t literal = static_cast<uint8_t>(value(entry));
+                entry = tables.litLen[bits & rootMask];
+                *out++ = literal;
+                if (entry & kindLiteral) {
+                    consume(entry);
+                    literal = static_cast<uint8_t>(value(entry));
+                    entry = tables.litLen[bits & rootMask];
+                    *out++ = literal;
+                    continue;
+                }
+                refill();
             }
-            const uint32_t entry = lookUp(tables.litLen, litLenRootBits, bits);
-            const uint32_t kind = entry & kindMask;
-            const unsigned used = codeLength(entry);
-            bits >>= used;
-            count -= used;
-            if (kind == kindLiteral) {
+            if ((entry & kindMask) == kindSubtable) entry = lookUp(tables.litLen, litLenRootBits, bits);
+            if (entry & kindLiteral) {
+                consume(entry);
                 *out++ = static_cast<uint8_t>(value(entry));
+                entry = tables.litLen[bits & rootMask];
                 continue;
             }
-            if (kind == kindEnd) {
-                ended = true;
+            if (entry & kindRare) {
+                if ((entry & kindMask) == kindEnd) {
+                    consume(entry);
+                    ended = true;
+                } else {
+                    result = inflateBadSymbol;
+                }
                 break;
             }
-            if (kind != kindBase) {
-                result = inflateBadSymbol;
-                break;
-            }
-            const unsigned lengthBits = extraBits(entry);
-            const size_t length = value(entry) + static_cast<size_t>(bits & ((uint64_t{1} << lengthBits) - 1));
-            bits >>= lengthBits;
-            count -= lengthBits;
+            const size_t length = baseWithExtra(entry, bits);
+            consume(entry);
             const uint32_t far = lookUp(tables.distance, distanceRootBits, bits);
-            if ((far & kindMask) != kindBase) {
+            if (far & kindRare) {
                 result = inflateBadSymbol;
                 break;
             }
-            const unsigned farBits = codeLength(far) + extraBits(far);
-            const size_t distance = value(far) + static_cast<size_t>((bits >> codeLength(far)) & ((uint64_t{1} << extraBits(far)) - 1));
-            bits >>= farBits;
-            count -= farBits;
-            if (distance > static_cast<size_t>(out - start_)) {
+            const size_t distance = baseWithExtra(far, bits);
+            consume(far);
+            if (distance > static_cast<size_t>(out - outStart)) {
                 result = inflateDistanceTooFar;
                 break;
             }
-            out_ = out;
-            copyMatch(length, distance);
-            out = out_;
+            refill();
+            entry = tables.litLen[bits & rootMask];
+            out = copyWithOverrun(out, length, distance);
         }
         in_.next = next;
-        in_.bits = bits;
+        in_.bits = bits & ~(~uint64_t{0} << count);
         in_.count = count;
         out_ = out;
         return ended || result != inflateDone;
@@ -371,46 +402,80 @@ private:
             if (kind == kindLiteral) {
                 if (out_ == end_) return in_.overran() ? inflateTruncated : inflateOutputFull;
                 *out_++ = static_cast<uint8_t>(value(entry));
-                in_.take(codeLength(entry));
+                in_.take(totalBits(entry));
                 continue;
             }
             if (kind == kindEnd) {
-                in_.take(codeLength(entry));
+                in_.take(totalBits(entry));
                 return in_.overran() ? inflateTruncated : inflateDone;
             }
             if (kind != kindBase) return inflateBadSymbol;
-            in_.take(codeLength(entry));
-            const size_t length = value(entry) + in_.take(extraBits(entry));
+            const size_t length = baseWithExtra(entry, in_.bits);
+            in_.take(totalBits(entry));
 
             const uint32_t far = lookUp(tables.distance, distanceRootBits, in_.bits);
             if ((far & kindMask) != kindBase) return inflateBadSymbol;
-            in_.take(codeLength(far));
-            const size_t distance = value(far) + in_.take(extraBits(far));
+            const size_t distance = baseWithExtra(far, in_.bits);
+            in_.take(totalBits(far));
             if (distance > static_cast<size_t>(out_ - start_))
                 return in_.overran() ? inflateTruncated : inflateDistanceTooFar;
             if (length > static_cast<size_t>(end_ - out_))
                 return in_.overran() ? inflateTruncated : inflateOutputFull;
-            copyMatch(length, distance);
+            if (static_cast<size_t>(end_ - out_) >= length + copyOverrun) {
+                out_ = copyWithOverrun(out_, length, distance);
+            } else {
+                const uint8_t* from = out_ - distance;
+                for (uint8_t* const matchEnd = out_ + length; out_ < matchEnd;) *out_++ = *from++;
+            }
         }
     }
 
-    // Copies a match of up to 258 bytes from `distance` bytes back. Far matches go 8 bytes at a
-    // time and may write a few bytes past the match, but only where the output has room.
-    void copyMatch(size_t length, size_t distance) {
-        uint8_t* to = out_;
-        const uint8_t* from = out_ - distance;
-        out_ += length;
-        if (distance >= 8 && static_cast<size_t>(end_ - to) >= length + 8) {
+    // The most that copyWithOverrun writes past the end of its match.
+    static constexpr size_t copyOverrun = 15;
+    // Room that the fast loop keeps in the output: two literals, the longest match, its overrun.
+    static constexpr size_t fastRoom = 2 + 258 + copyOverrun;
+
+    static uint64_t loadWord(const uint8_t* from) {
+        uint64_t word;
+        std::memcpy(&word, from, 8);
+        return BitReader::littleEndian(word);
+    }
+    static void storeWord(uint8_t* to, uint64_t word) {
+        word = BitReader::littleEndian(word);
+        std::memcpy(to, &word, 8);
+    }
+
+    // Copies a match of `length` bytes (3 to 258) from `distance` bytes back (at least 1,
+    // never before the output's start) and returns its end. Whole words are written, two at a
+    // time when the match is far enough back (most matches take one round), so up to
+    // copyOverrun bytes past the match are written too: the caller leaves that much room.
+    static uint8_t* copyWithOverrun(uint8_t* to, size_t length, size_t distance) {
+        uint8_t* const end = to + length;
+        const uint8_t* from = to - distance;
+        if (distance >= 8) {
+            // Each word read lies wholly before the word being written.
             do {
                 std::memcpy(to, from, 8);
-                to += 8;
-                from += 8;
-            } while (to < out_);
-        } else if (distance == 1) {
-            std::memset(to, *from, length);
-        } else {
-            while (to < out_) *to++ = *from++;
+                std::memcpy(to + 8, from + 8, 8);
+                to += 16;
+                from += 16;
+            } while (to < end);
+            return end;
         }
+        // A pattern of 1 to 7 bytes: repeat it through one word, then store that word at steps
+        // of a whole number of patterns. The bytes read beyond the pattern are masked off.
+        static constexpr uint8_t step[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+        const unsigned patternBits = 8 * static_cast<unsigned>(distance);
+        uint64_t word = loadWord(from) & ~(~uint64_t{0} << patternBits);
+        word |= word << patternBits;
+        if (distance < 4) word |= word << (2 * patternBits);
+        if (distance == 1) word |= word << 32;
+        const size_t stride = step[distance];
+        do {
+            storeWord(to, word);
+            to += stride;
+        } while (to < end);
+        return end;
     }
 
     BitReader in_;

@@ -28,8 +28,8 @@ enum InflateResult : int {
 };
 
 // Inflates one zlib stream into out[0, outSize). On every result, *produced tells how many
-// bytes were written; bytes after them are left untouched. The Adler-32 trailer is read when
-// present but neither required nor compared.
+// bytes were inflated; a match copy may also have written up to 15 bytes after them, never
+// past outSize. The Adler-32 trailer is read when present but neither required nor compared.
 InflateResult inflateZlib(InflateSource source, uint8_t* out, size_t outSize, size_t* produced);
 
 // A source over one contiguous buffer, for callers that hold the whole stream.

@@ -14,7 +14,7 @@ uint32_t reversed(uint32_t code, unsigned length) {
 }
 
 uint32_t entryFor(const SymbolMeaning& meaning, unsigned length) {
-    return meaning.kind | (uint32_t{meaning.extra} << 8) | length | (uint32_t{meaning.value} << 16);
+    return meaning.kind | (length + meaning.extra) | (length << 8) | (uint32_t{meaning.value} << 16);
 }
 
 void fill(uint32_t* first, unsigned count, uint32_t entry) {
@@ -100,9 +100,9 @@ bool buildTable(const uint8_t* lengths, unsigned count, const SymbolMeaning* mea
             subtableStart = nextFree;
             nextFree += 1u << subBits;
             if (incomplete) fill(table + subtableStart, 1u << subBits, kindInvalid);
-            table[prefix] = kindSubtable | (subBits << 8) | rootBits | (subtableStart << 16);
+            table[prefix] = kindSubtable | (subBits << 8) | (subtableStart << 16);
         }
-        const unsigned subBits = extraBits(table[prefix]);
+        const unsigned subBits = codeLength(table[prefix]);
         for (uint32_t j = bits >> rootBits; j < (1u << subBits); j += 1u << (length - rootBits))
             table[subtableStart + j] = entry;
     }

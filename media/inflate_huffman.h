@@ -4,27 +4,36 @@
 // A code is looked up with the next rootBits bits of the stream (first bit lowest, as the bit
 // buffer holds them). Codes longer than rootBits continue in a subtable that the root entry
 // points at. Each entry is 32 bits:
-//   bits 0-4    code length to consume (a subtable pointer: rootBits)
-//   bits 8-12   extra bits after the code (a subtable pointer: the subtable's index bits)
+//   bits 0-5    bits to consume: the code plus its extra bits, so that a literal or a whole
+//               length or distance is taken with one shift (a subtable pointer: 0)
+//   bits 8-12   code length (a subtable pointer: the subtable's index bits)
 //   bits 13-15  kind
 //   bits 16-31  value: literal byte, base length or distance, or the subtable's offset
 #include <cstdint>
 
 namespace huffman {
 
+// Kinds are chosen so that the frequent questions are one bit test each: a literal is the
+// only kind with bit 13, and only the rare kinds (end, subtable, invalid) have bit 14 or 15.
 enum Kind : uint32_t {
-    kindInvalid = 0u << 13,  // no code of the set has these bits
+    kindBase = 0u << 13,     // a length or distance (value plus the extra bits), or a code length
     kindLiteral = 1u << 13,
-    kindBase = 2u << 13,     // a length or distance: value plus the extra bits
-    kindEnd = 3u << 13,      // end of block
+    kindEnd = 2u << 13,      // end of block
     kindSubtable = 4u << 13,
-    kindPlain = 5u << 13,    // a code-length symbol, used as is
+    kindInvalid = 6u << 13,  // no code of the set has these bits
 };
 constexpr uint32_t kindMask = 7u << 13;
+constexpr uint32_t kindRare = 6u << 13;
 
-inline uint32_t codeLength(uint32_t entry) { return entry & 31u; }
-inline uint32_t extraBits(uint32_t entry) { return (entry >> 8) & 31u; }
+inline uint32_t totalBits(uint32_t entry) { return entry & 63u; }
+inline uint32_t codeLength(uint32_t entry) { return (entry >> 8) & 31u; }
 inline uint32_t value(uint32_t entry) { return entry >> 16; }
+
+// The value of a length or distance entry: its base plus the extra bits that follow the code.
+inline uint32_t baseWithExtra(uint32_t entry, uint64_t bits) {
+    const uint64_t taken = bits & ((uint64_t{1} << totalBits(entry)) - 1);
+    return value(entry) + static_cast<uint32_t>(taken >> codeLength(entry));
+}
 
 // What each symbol of a set stands for, given to the table builder.
 struct SymbolMeaning {
@@ -36,10 +45,10 @@ struct SymbolMeaning {
 // Root sizes and the largest tables that a code of the set can need (literal/length: 288
 // symbols, distance: 32, code lengths: 19, all at most 15 bits long, code lengths 7). The
 // builder checks these bounds as it goes, so a set that would need more is refused.
-constexpr unsigned litLenRootBits = 10;
+constexpr unsigned litLenRootBits = 11;
 constexpr unsigned distanceRootBits = 8;
 constexpr unsigned lengthCodeRootBits = 7;
-constexpr unsigned litLenTableSize = 1 << 11;
+constexpr unsigned litLenTableSize = 1 << 12;
 constexpr unsigned distanceTableSize = 1 << 9;
 constexpr unsigned lengthCodeTableSize = 1 << lengthCodeRootBits;
 

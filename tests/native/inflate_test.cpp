@@ -108,6 +108,29 @@ TEST(Inflate, ZlibStreamsOfEveryLevelAndStrategyComeBackWhole) {
     }
 }
 
+// Runs of every short period, as rows of pixels give them, up to the longest match: copies
+// that repeat a pattern of 1 to 7 bytes, or overlap their own output by less than a word. The
+// output is sized exactly, so copies near its end must not run past it.
+TEST(Inflate, RepeatsOfEveryShortPeriodComeBackWhole) {
+    std::mt19937 random(9);
+    Bytes data;
+    for (int round = 0; round < 40; ++round) {
+        for (size_t period = 1; period <= 17; ++period) {
+            const size_t start = data.size();
+            for (size_t i = 0; i < period; ++i) data.push_back(static_cast<uint8_t>(random()));
+            const size_t length = 3 + random() % 300;
+            for (size_t i = 0; i < length; ++i) data.push_back(data[start + i]);
+        }
+    }
+    for (int level : {1, 9}) {
+        const Bytes stream = zlibCompress(data, level, Z_DEFAULT_STRATEGY);
+        const Outcome outcome = inflateWhole(stream, data.size());
+        EXPECT_EQ(outcome.result, inflateDone) << level;
+        EXPECT_TRUE(outcome.data == data) << level;
+        EXPECT_EQ(inflateWhole(stream, data.size() - 1).result, inflateOutputFull) << level;
+    }
+}
+
 TEST(Inflate, PiecesOfAnySizeGiveTheSameData) {
     const Bytes data = sampleData(70000, 3);
     for (int level : {0, 9}) {
