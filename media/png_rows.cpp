@@ -10,35 +10,46 @@ namespace {
 // all zero outside the image. Rows of less than 8 bits per pixel use the byte to the left.
 enum Filter : uint8_t { filterNone, filterSub, filterUp, filterAverage, filterPaeth };
 
-inline uint8_t paeth(int a, int b, int c) {
+// The Paeth predictor without branches, which photographs would mispredict: the nearest of
+// a, b and c to a + b - c, ties going to a, then b. |b - c| does not depend on a, so only the
+// rest lies on the chain from one pixel to the next.
+inline int paeth(int a, int b, int c) {
     const int pa = b > c ? b - c : c - b;
     const int pb = a > c ? a - c : c - a;
     const int pc = (a + b - 2 * c) < 0 ? 2 * c - a - b : a + b - 2 * c;
-    if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
-    return static_cast<uint8_t>(pb <= pc ? b : c);
+    const int nearest = pb < pa ? pb : pa;
+    const int predicted = pb < pa ? b : a;
+    return pc < nearest ? c : predicted;
 }
 
-// The pixel size is a template argument so that the inner loops know their stride.
+// The pixel size is a template argument so that the inner loops know their stride, and the
+// left pixel is carried in locals (left[k]) instead of being read back from the row just
+// written. A row holds a whole number of pixels (1 byte for depths below 8).
 template <unsigned step>
 void unfilterRow(uint8_t filter, const uint8_t* in, const uint8_t* above, uint8_t* out, size_t n) {
-    const size_t first = n < step ? n : step;
+    int left[step] = {};
+    int aboveLeft[step] = {};
     switch (filter) {
     case filterSub:
-        std::memcpy(out, in, first);
-        for (size_t i = step; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] + out[i - step]);
+        for (size_t i = 0; i + step <= n; i += step)
+            for (unsigned k = 0; k < step; ++k) out[i + k] = static_cast<uint8_t>(left[k] += in[i + k]);
         break;
     case filterUp:
         for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] + above[i]);
         break;
     case filterAverage:
-        for (size_t i = 0; i < first; ++i) out[i] = static_cast<uint8_t>(in[i] + (above[i] >> 1));
-        for (size_t i = step; i < n; ++i)
-            out[i] = static_cast<uint8_t>(in[i] + ((out[i - step] + above[i]) >> 1));
+        for (size_t i = 0; i + step <= n; i += step)
+            for (unsigned k = 0; k < step; ++k)
+                out[i + k] = static_cast<uint8_t>(left[k] = (in[i + k] + ((left[k] + above[i + k]) >> 1)) & 0xFF);
         break;
     case filterPaeth:
-        for (size_t i = 0; i < first; ++i) out[i] = static_cast<uint8_t>(in[i] + above[i]);
-        for (size_t i = step; i < n; ++i)
-            out[i] = static_cast<uint8_t>(in[i] + paeth(out[i - step], above[i], above[i - step]));
+        for (size_t i = 0; i + step <= n; i += step)
+            for (unsigned k = 0; k < step; ++k) {
+                const int up = above[i + k];
+                left[k] = (in[i + k] + paeth(left[k], up, aboveLeft[k])) & 0xFF;
+                aboveLeft[k] = up;
+                out[i + k] = static_cast<uint8_t>(left[k]);
+            }
         break;
     }
 }

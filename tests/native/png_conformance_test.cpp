@@ -173,7 +173,7 @@ TEST(PngSuite, InterlacedImagesEqualTheirPlainTwins) {
 }
 
 // Filters rows the way an encoder would, so that each filter type meets the decoder at every
-// pixel size: grey 2 bits, grey 8, grey and alpha 8, RGB 8, RGB 16, RGBA 16.
+// pixel size: grey 2 bits, grey 8, grey and alpha 8, RGB 8, RGBA 8, RGB 16, RGBA 16.
 uint8_t predictor(int filter, int a, int b, int c) {
     switch (filter) {
     case 1: return static_cast<uint8_t>(a);
@@ -207,7 +207,7 @@ Bytes filteredScanlines(const std::vector<Bytes>& rows, size_t pixelBytes, int f
 TEST(PngFilters, EveryFilterAtEveryPixelSizeMatchesTheReference) {
     const struct {
         uint8_t depth, colour, channels;
-    } kinds[] = {{2, 0, 1}, {8, 0, 1}, {8, 4, 2}, {8, 2, 3}, {16, 2, 3}, {16, 6, 4}};
+    } kinds[] = {{2, 0, 1}, {8, 0, 1}, {8, 4, 2}, {8, 2, 3}, {8, 6, 4}, {16, 2, 3}, {16, 6, 4}};
     std::mt19937 random(5);
     const std::string path = testing::TempDir() + "tamzo_filter_test.png";
     for (const auto& kind : kinds) {
