@@ -31,7 +31,9 @@ void moveControlBy(HWND control, int amount, int sign) {
     POINT topLeft = {r.left, r.top + amount * sign};
     HWND parent = GetAncestor(control, GA_PARENT);
     if (parent && parent != GetDesktopWindow()) ScreenToClient(parent, &topLeft);
-    SetWindowPos(control, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    // The panel does not clip its children: its background, repainted where a picture was,
+    // covers a control moved there with its old pixels. Drawn afresh, the control comes out on top.
+    SetWindowPos(control, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOCOPYBITS);
 }
 
 void moveRowControls(const QuizRecord& rec, int action, int showCommand, HWND panel, int amount, int sign, int n) {
