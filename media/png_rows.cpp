@@ -1,4 +1,5 @@
 // Unfiltering the scanlines and converting them into the rows of the output format.
+#include <cstdlib>
 #include <cstring>
 
 #include "media/png_layout.h"
@@ -14,17 +15,18 @@ enum Filter : uint8_t { filterNone, filterSub, filterUp, filterAverage, filterPa
 // a, b and c to a + b - c, ties going to a, then b. |b - c| does not depend on a, so only the
 // rest lies on the chain from one pixel to the next.
 inline int paeth(int a, int b, int c) {
-    const int pa = b > c ? b - c : c - b;
-    const int pb = a > c ? a - c : c - a;
-    const int pc = (a + b - 2 * c) < 0 ? 2 * c - a - b : a + b - 2 * c;
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a - c + b - c);
     const int nearest = pb < pa ? pb : pa;
     const int predicted = pb < pa ? b : a;
     return pc < nearest ? c : predicted;
 }
 
 // The pixel size is a template argument so that the inner loops know their stride, and the
-// left pixel is carried in locals (left[k]) instead of being read back from the row just
-// written. A row holds a whole number of pixels (1 byte for depths below 8).
+// left pixel is carried in locals (left[k], kept in registers by unrolling the channels)
+// instead of being read back from the row just written. A row holds a whole number of pixels
+// (1 byte for depths below 8).
 template <unsigned step>
 void unfilterRow(uint8_t filter, const uint8_t* in, const uint8_t* above, uint8_t* out, size_t n) {
     int left[step] = {};
@@ -32,6 +34,7 @@ void unfilterRow(uint8_t filter, const uint8_t* in, const uint8_t* above, uint8_
     switch (filter) {
     case filterSub:
         for (size_t i = 0; i + step <= n; i += step)
+#pragma GCC unroll 8
             for (unsigned k = 0; k < step; ++k) out[i + k] = static_cast<uint8_t>(left[k] += in[i + k]);
         break;
     case filterUp:
@@ -39,11 +42,13 @@ void unfilterRow(uint8_t filter, const uint8_t* in, const uint8_t* above, uint8_
         break;
     case filterAverage:
         for (size_t i = 0; i + step <= n; i += step)
+#pragma GCC unroll 8
             for (unsigned k = 0; k < step; ++k)
                 out[i + k] = static_cast<uint8_t>(left[k] = (in[i + k] + ((left[k] + above[i + k]) >> 1)) & 0xFF);
         break;
     case filterPaeth:
         for (size_t i = 0; i + step <= n; i += step)
+#pragma GCC unroll 8
             for (unsigned k = 0; k < step; ++k) {
                 const int up = above[i + k];
                 left[k] = (in[i + k] + paeth(left[k], up, aboveLeft[k])) & 0xFF;
@@ -86,6 +91,68 @@ void pickBytes(const uint8_t* in, uint8_t* out, uint32_t width, const uint8_t (&
         for (unsigned k = 0; k < to; ++k) out[k] = in[pick[k]];
 }
 
+// Words of the row in the order of its bytes, first byte lowest.
+inline uint32_t load32(const uint8_t* from) {
+    uint32_t word;
+    std::memcpy(&word, from, 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap32(word);
+#endif
+    return word;
+}
+inline uint64_t load64(const uint8_t* from) {
+    uint64_t word;
+    std::memcpy(&word, from, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
+    return word;
+}
+inline void store32(uint8_t* to, uint32_t word) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap32(word);
+#endif
+    std::memcpy(to, &word, 4);
+}
+inline void store64(uint8_t* to, uint64_t word) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
+    std::memcpy(to, &word, 8);
+}
+
+// The three colour bytes R, G, B of each pixel, `from` bytes apart with the high byte of each
+// sample first, stored as B, G, R. Each pixel but the last is written as a 4-byte word whose
+// fourth byte the next pixel overwrites, so nothing is read or written past the row.
+template <unsigned from>
+void storeBgr(const uint8_t* in, uint8_t* out, uint32_t width) {
+    constexpr unsigned g = from / 3, b = 2 * from / 3;
+    for (uint32_t i = 1; i < width; ++i, in += from, out += 3) {
+        const uint64_t pixel = from == 3 ? load32(in) : load64(in);
+        store32(out, static_cast<uint32_t>((pixel >> 8 * b & 0xFF) | (pixel >> 8 * g & 0xFF) << 8 |
+                                           (pixel & 0xFF) << 16));
+    }
+    if (width) {
+        out[0] = in[b];
+        out[1] = in[g];
+        out[2] = in[0];
+    }
+}
+
+// R, G, B, A stored as B, G, R, A: two pixels per word, R and B exchanged.
+void rgbaToBgra(const uint8_t* in, uint8_t* out, uint32_t width) {
+    constexpr uint64_t keep = 0xFF00FF00FF00FF00, low = 0x000000FF000000FF;
+    uint32_t i = 0;
+    for (; i + 2 <= width; i += 2, in += 8, out += 8) {
+        const uint64_t pair = load64(in);
+        store64(out, (pair & keep) | (pair >> 16 & low) | (pair & low) << 16);
+    }
+    if (i < width) {
+        const uint32_t pixel = load32(in);
+        store32(out, (pixel & 0xFF00FF00) | (pixel >> 16 & 0xFF) | (pixel & 0xFF) << 16);
+    }
+}
+
 // Converts one unfiltered row of `width` pixels (inBytes long) by converter number.
 void convertRow(uint32_t converter, const uint8_t* in, size_t inBytes, uint8_t* out, uint32_t width) {
     switch (converter) {
@@ -99,9 +166,9 @@ void convertRow(uint32_t converter, const uint8_t* in, size_t inBytes, uint8_t* 
     }
     case 0x06: return pickBytes<2, 1>(in, out, width, {0});
     case 0x0A: return pickBytes<4, 1>(in, out, width, {0});
-    case 0x0C: return pickBytes<3, 3>(in, out, width, {2, 1, 0});
-    case 0x07: return pickBytes<6, 3>(in, out, width, {4, 2, 0});
-    case 0x0E: return pickBytes<4, 4>(in, out, width, {2, 1, 0, 3});
+    case 0x0C: return storeBgr<3>(in, out, width);
+    case 0x07: return storeBgr<6>(in, out, width);
+    case 0x0E: return rgbaToBgra(in, out, width);
     case 0x0D: return pickBytes<4, 3>(in, out, width, {2, 1, 0});
     case 0x09: return pickBytes<8, 4>(in, out, width, {4, 2, 0, 6});
     case 0x08: return pickBytes<8, 3>(in, out, width, {4, 2, 0});
