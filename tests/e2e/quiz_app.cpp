@@ -431,6 +431,17 @@ bool screenshot(const RECT& area, const std::string& pngPath) {
     return std::fclose(f) == 0 && ok;
 }
 
+std::string fileContent(const std::string& path) {
+    FILE* f = std::fopen(winePath(path).c_str(), "rb");
+    if (!f) return "<missing " + path + ">";
+    std::string content;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
+    std::fclose(f);
+    return content;
+}
+
 COLORREF screenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
     COLORREF c = GetPixel(screen, x, y);

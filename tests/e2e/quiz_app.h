@@ -91,4 +91,7 @@ bool screenshot(const RECT& area, const std::string& pngPath);
 // Reads one pixel of the screen as RGB.
 COLORREF screenPixel(int x, int y);
 
+// The whole content of a file (a Unix path), or "<missing PATH>" when it cannot be read.
+std::string fileContent(const std::string& path);
+
 }  // namespace e2e

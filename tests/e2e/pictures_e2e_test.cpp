@@ -1,0 +1,206 @@
+// The packed sample picture quiz (samples/images.exe) driven from outside: its pictures fitted
+// into their 260 x 260 cells, the JPEG and PNG paths, and the answer picture that replaces a
+// question's picture once it is solved, the same at every load.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "picture_quiz.h"
+
+using namespace e2e;
+
+namespace {
+
+const std::string kQuiz = std::string(TAMZO_BUILD_DIR) + "/samples/images.exe";
+const std::string kShots = TAMZO_SCREENSHOTS;
+
+// Where each picture of the sample lands: its cell is 260 wide at x 46, 336 or 626, and the
+// row is as high as its tallest fitted picture (195, then 260 and 260); the row pitch is the
+// picture height plus 150 (answer mode 3 has hint lines).
+struct Cell {
+    int question;
+    const char* file;
+    int width, height;  // fitted into 260 x 260
+    int rowTop, rowHeight;
+};
+const Cell kCells[] = {
+    {1, "520 x 390 JPEG", 260, 195, 5, 195},    {2, "300 x 200 JPEG", 260, 173, 5, 195},
+    {3, "100 x 50 JPEG", 260, 130, 5, 195},     {4, "200 x 200 RGBA PNG", 260, 260, 350, 260},
+    {5, "500 x 300 JPEG", 260, 156, 350, 260},  {6, "180 x 440 JPEG", 106, 260, 350, 260},
+    {7, "45 x 50 palette PNG", 233, 260, 760, 260}, {8, "1000 x 333 JPEG", 260, 86, 760, 260},
+    {9, "390 x 450 JPEG", 225, 260, 760, 260},
+};
+
+// The picture box's pixels, saved as a PNG file (kept for people to look at) and read back.
+std::string capture(HWND box, const std::string& name) {
+    std::string path = kShots + "/" + name + ".png";
+    EXPECT_TRUE(screenshot(screenRect(box), path)) << path;
+    return fileContent(path);
+}
+
+// A pixel of a picture box, at a fraction of its width and height.
+COLORREF pixelAt(HWND box, double fx, double fy) {
+    RECT r = screenRect(box);
+    return screenPixel(r.left + static_cast<int>((r.right - r.left) * fx), r.top + static_cast<int>((r.bottom - r.top) * fy));
+}
+
+std::string rgb(COLORREF c) {
+    return std::to_string(GetRValue(c)) + "," + std::to_string(GetGValue(c)) + "," + std::to_string(GetBValue(c));
+}
+
+// JPEG and the halftone stretch move colours a little.
+::testing::AssertionResult looksLike(COLORREF actual, COLORREF expected) {
+    int d = std::abs(GetRValue(actual) - GetRValue(expected)) + std::abs(GetGValue(actual) - GetGValue(expected)) +
+            std::abs(GetBValue(actual) - GetBValue(expected));
+    if (d <= 60) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "colour " << rgb(actual) << " instead of about " << rgb(expected);
+}
+
+struct Probe {
+    int question;
+    double fx, fy;
+    COLORREF colour;
+};
+
+void expectColours(PictureQuiz& quiz, std::initializer_list<Probe> probes) {
+    for (const Probe& p : probes) {
+        HWND box = quiz.control(pictureBoxId(p.question));
+        ASSERT_TRUE(quiz.inView(box)) << "picture " << p.question << " is not in view";
+        EXPECT_TRUE(looksLike(pixelAt(box, p.fx, p.fy), p.colour)) << "picture " << p.question << " at " << p.fx << ", " << p.fy;
+    }
+}
+
+const COLORREF kBand = RGB(0x20, 0x20, 0x20);  // the dark band that carries an answer's name
+
+TEST(PictureSample, PicturesAreFittedAndCentredInTheirCells) {
+    PictureQuiz quiz(kQuiz, freshScratchDir("pictures-fit", "images"));
+    ASSERT_TRUE(quiz.open());
+    EXPECT_EQ(windowText(quiz.app().mainWindow()), "Drapeaux et formes");
+    EXPECT_EQ(quiz.score(), " 0 / 9");
+    ASSERT_NE(quiz.header(kCacherId), nullptr);
+    EXPECT_EQ(windowText(quiz.header(kCacherId)), "Cacher");
+
+    for (const Cell& c : kCells) {
+        HWND box = quiz.control(pictureBoxId(c.question));
+        ASSERT_NE(box, nullptr) << c.question;
+        int left = 290 * ((c.question - 1) % 3) + 46;
+        RECT r = rectInParent(box);
+        EXPECT_EQ(r.left, left + (260 - c.width) / 2) << c.file;
+        EXPECT_EQ(r.top, c.rowTop + (c.rowHeight - c.height) / 2) << c.file;
+        EXPECT_EQ(r.right - r.left, c.width) << c.file;
+        EXPECT_EQ(r.bottom - r.top, c.height) << c.file;
+        EXPECT_TRUE(isVisible(box)) << c.file;
+        EXPECT_FALSE(isVisible(quiz.control(hintLineId(c.question)))) << "hint line " << c.question;
+    }
+    screenshot(screenRect(quiz.app().mainWindow()), kShots + "/pictures-top.png");
+    // The flags' bands, stretched across the whole box.
+    expectColours(quiz, {{1, 0.15, 0.5, RGB(0x00, 0x55, 0xA4)},
+                         {1, 0.5, 0.5, RGB(255, 255, 255)},
+                         {1, 0.85, 0.5, RGB(0xEF, 0x41, 0x35)},
+                         {2, 0.15, 0.5, RGB(0x00, 0x92, 0x46)},
+                         {2, 0.85, 0.5, RGB(0xCE, 0x2B, 0x37)},
+                         {3, 0.5, 0.15, RGB(0xED, 0x29, 0x39)},
+                         {3, 0.5, 0.5, RGB(255, 255, 255)}});
+
+    // The second row: the RGBA PNG, a wide flag, the tall traffic light.
+    EXPECT_EQ(quiz.wheelDown(3), 300);
+    screenshot(screenRect(quiz.app().mainWindow()), kShots + "/pictures-middle.png");
+    expectColours(quiz, {{4, 0.5, 0.6, RGB(0xF7, 0x93, 0x1E)},
+                         {5, 0.5, 0.15, RGB(0, 0, 0)},
+                         {5, 0.5, 0.85, RGB(0xFF, 0xCE, 0x00)},
+                         {6, 0.5, 85.0 / 440, RGB(0xE0, 0x20, 0x20)},
+                         {6, 0.5, 355.0 / 440, RGB(0x20, 0xB0, 0x40)}});
+
+    // The last row (the panel stops at the end of the content).
+    EXPECT_GT(quiz.wheelDown(4), 0);
+    screenshot(screenRect(quiz.app().mainWindow()), kShots + "/pictures-bottom.png");
+    expectColours(quiz, {{7, 0.5, 0.5, RGB(0xFF, 0xD7, 0x00)},
+                         {7, 0.05, 0.05, RGB(0x1E, 0x3C, 0x8C)},
+                         {8, 0.03, 0.5, RGB(0xFF, 0xF8, 0xE0)},
+                         {9, 0.15, 0.5, RGB(0, 0, 0)},
+                         {9, 0.5, 0.5, RGB(0xFD, 0xDA, 0x24)}});
+    quiz.closeNormally();
+}
+
+// The answer pictures are stored with the 4-bit halves of each byte exchanged; each load
+// undoes that on a copy, so a second load, in the same run or the next, shows the same picture.
+TEST(PictureSample, SolvingShowsTheAnswerPictureTheSameAtEveryLoad) {
+    std::string dir = freshScratchDir("pictures-answer", "images");
+    std::string solved;
+    RECT before;
+    {
+        PictureQuiz quiz(kQuiz, dir);
+        ASSERT_TRUE(quiz.open());
+        HWND box = quiz.control(pictureBoxId(1));
+        before = rectInParent(box);
+        std::string question = capture(box, "answer-q1-question");
+        ASSERT_TRUE(quiz.answer(1, "France"));
+        solved = capture(box, "answer-q1-solved");
+        EXPECT_NE(solved, question) << "the picture did not change";
+        RECT after = rectInParent(box);
+        EXPECT_TRUE(EqualRect(&before, &after)) << "the picture box changed its size or place";
+        EXPECT_TRUE(looksLike(pixelAt(box, 0.04, 0.9), kBand));  // the name's band
+        EXPECT_TRUE(looksLike(pixelAt(box, 0.15, 0.3), RGB(0x00, 0x55, 0xA4)));
+        HWND hint = quiz.control(hintLineId(1));
+        EXPECT_TRUE(isVisible(hint));
+        EXPECT_EQ(windowText(hint), "Bleu, blanc, rouge depuis 1794.");
+        EXPECT_EQ(quiz.score(), " 1 / 9");
+        EXPECT_EQ(quiz.code(), "Bon \x9C" "il");
+
+        // Unsolved again: the hint goes, the answer picture stays; solved again: it is loaded
+        // a second time.
+        ASSERT_TRUE(quiz.answer(1, "", "?"));
+        EXPECT_FALSE(isVisible(hint));
+        EXPECT_EQ(capture(box, "answer-q1-unsolved"), solved);
+        ASSERT_TRUE(quiz.answer(1, "FRANCE"));
+        EXPECT_EQ(capture(box, "answer-q1-solved-again"), solved);
+        quiz.closeNormally();
+    }
+    {
+        // The saved answer is graded at start: the answer picture is there at once.
+        PictureQuiz quiz(kQuiz, dir);
+        ASSERT_TRUE(quiz.open());
+        EXPECT_EQ(windowText(quiz.control(answerBoxId(1))), "FRANCE");
+        EXPECT_EQ(quiz.word(1), "BRAVO");
+        EXPECT_EQ(capture(quiz.control(pictureBoxId(1)), "answer-q1-restored"), solved);
+        quiz.closeNormally();
+    }
+    {
+        PictureQuiz quiz(kQuiz, freshScratchDir("pictures-answer-again", "images"));
+        ASSERT_TRUE(quiz.open());
+        ASSERT_TRUE(quiz.answer(1, "france"));
+        EXPECT_EQ(capture(quiz.control(pictureBoxId(1)), "answer-q1-next-run"), solved);
+        quiz.closeNormally();
+    }
+}
+
+// Further down: a PNG answer picture (stored as a plain PNG, not exchanged) and an answer with
+// an accent, reached by scrolling with the wheel.
+TEST(PictureSample, PngAnswerPictureAndAccentedAnswerFurtherDown) {
+    PictureQuiz quiz(kQuiz, freshScratchDir("pictures-further", "images"));
+    ASSERT_TRUE(quiz.open());
+    EXPECT_EQ(quiz.wheelDown(3), 300);
+    HWND triangle = quiz.control(pictureBoxId(4));
+    std::string question = capture(triangle, "answer-q4-question");
+    ASSERT_TRUE(quiz.answer(4, "Triangle"));
+    EXPECT_NE(capture(triangle, "answer-q4-solved"), question);
+    EXPECT_TRUE(looksLike(pixelAt(triangle, 0.04, 0.9), kBand));
+    EXPECT_EQ(windowText(quiz.control(hintLineId(4))), "Trois c\xF4t\xE9s, trois angles.");
+    EXPECT_TRUE(isVisible(quiz.control(hintLineId(4))));
+
+    EXPECT_GT(quiz.wheelDown(4), 0);
+    HWND star = quiz.control(pictureBoxId(7));
+    question = capture(star, "answer-q7-question");
+    ASSERT_TRUE(quiz.answer(7, "etoile", "Quasiment"));  // the accent counts
+    ASSERT_TRUE(quiz.answer(7, "\xC9toile"));             // the case does not
+    EXPECT_NE(capture(star, "answer-q7-solved"), question);
+    EXPECT_TRUE(looksLike(pixelAt(star, 0.04, 0.9), kBand));
+    EXPECT_TRUE(isVisible(quiz.control(hintLineId(7))));
+    EXPECT_EQ(quiz.score(), " 2 / 9");
+    EXPECT_EQ(quiz.code(), "Deux sur neuf");
+    screenshot(screenRect(quiz.app().mainWindow()), kShots + "/pictures-solved-bottom.png");
+    quiz.closeNormally();
+}
+
+}  // namespace
