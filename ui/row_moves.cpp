@@ -9,6 +9,7 @@ constexpr int kAnswerBoxBase = 4000;
 constexpr int kFeedbackLabelBase = 5000;
 constexpr int kHintLineBase = 8000;
 constexpr int kPictureBoxBase = 9900;
+constexpr int kCaptionId = 156;
 
 void showControl(HWND control, int command) {
     if (control) ShowWindow(control, command);
@@ -20,6 +21,17 @@ bool hintFollows(const QuizRecord& rec, int action) {
     if (rec.completed == 1) return true;
     if (rec.answerMode != 4 && rec.answerMode != 6) return true;
     return action == kRowHide;
+}
+
+// The answer captions of a two-answer grid share one id, two per grid row in creation order;
+// when whole rows move (a collapse above them, or its undoing) their captions go along.
+void moveRowCaptions(HWND panel, int row, int amount, int sign) {
+    int index = 0;
+    for (HWND child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(child) != kCaptionId) continue;
+        if (index / 2 == row) moveControlBy(child, amount, sign);
+        if (++index / 2 > row) break;
+    }
 }
 
 }  // namespace
@@ -45,6 +57,7 @@ void moveRowControls(const QuizRecord& rec, int action, int showCommand, HWND pa
     } else {
         moveControlBy(picture, amount, sign);
         moveControlBy(hint, amount, sign);
+        if (rec.answersPerQuestion == 2 && n % 3 == 1) moveRowCaptions(panel, (n - 1) / 3, amount, sign);
     }
     const int answers = rec.answersPerQuestion == 2 ? 2 : 1;
     for (int i = 1; i <= answers; ++i) {

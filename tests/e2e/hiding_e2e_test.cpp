@@ -4,6 +4,7 @@
 // every control back where it was. Played at the top of the panel and scrolled down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "picture_quiz.h"
@@ -73,6 +74,12 @@ public:
                 shift(feedbackLabelId(k), -distance);
             }
         }
+        // The answer captions of the later grid rows (two a row, one id for all) go along.
+        std::vector<RECT*> captions;
+        for (auto& entry : snap_)
+            if (entry.second.id == 156) captions.push_back(&entry.second.rect);
+        std::sort(captions.begin(), captions.end(), [](RECT* a, RECT* b) { return a->top < b->top; });
+        for (size_t i = 2 * (row + 1); i < captions.size(); ++i) OffsetRect(captions[i], 0, -distance);
         content_ -= distance;
         int last = content_ > visible_ ? content_ - visible_ : 0;
         if (scroll_ > last) scroll_ = last;

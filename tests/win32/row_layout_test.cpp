@@ -114,6 +114,23 @@ TEST_F(RowLayoutTest, UncheckingRestoresEveryRectangleAtAnyScrollPosition) {
     }
 }
 
+TEST_F(RowLayoutTest, AnswerCaptionsFollowTheRowsThatMove) {
+    build(2);
+    std::vector<HWND> captions;
+    for (HWND c = GetWindow(panel, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (GetDlgCtrlID(c) == 156) captions.push_back(c);
+    ASSERT_EQ(captions.size(), 6u);  // two for each of the three grid rows
+    std::vector<int> tops;
+    for (HWND c : captions) tops.push_back(rectOf(c).top);
+    setCacher(true);
+    for (int n : {1, 2, 3}) solve(n);
+    const int collapse = 120 + 65;
+    for (size_t i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(rectOf(captions[i]).top, tops[i] - (i >= 2 ? collapse : 0)) << "caption " << i;
+    setCacher(false);
+    for (size_t i = 0; i < captions.size(); ++i) EXPECT_EQ(rectOf(captions[i]).top, tops[i]) << "caption " << i;
+}
+
 TEST_F(RowLayoutTest, EndOfQuizHintsStayHiddenWhenRowsComeBack) {
     build();
     rec->answerMode = 4;
