@@ -308,12 +308,13 @@ private:
     // them. Returns true at the end of the block, false when the careful loop must take over
     // (or an error is set).
     //
-    // The refill here is unconditional and unmasked: the bits it puts above the valid ones are
-    // the same bits the buffer already holds there, or zeros. Bits above `count` are thus
-    // always the stream's own, and they are cleared on the way out for the careful loop. The
-    // root entry of the next symbol is looked up as soon as its bits are known (a literal
-    // takes at most 15 of the 56 bits after a refill, a match at most 48), so that the table
-    // load overlaps the output of the symbol before it.
+    // The refill here is unconditional (a branch on the count would be mispredicted often) and
+    // unmasked: the bits it puts above the valid ones are the same bits the buffer already
+    // holds there, or zeros. Bits above `count` are thus always the stream's own, and they are
+    // cleared on the way out for the careful loop. After a refill 56 bits or more are valid: a
+    // match takes at most 15 + 5 + 15 + 13 of them, two literals 30. The root entry of the next
+    // symbol is looked up as soon as its bits are known, so that the table load overlaps the
+    // output of the symbol before it.
     bool codedBlockFast(const Tables& tables, InflateResult& result) {
         constexpr size_t inputMargin = 24;
         constexpr uint32_t rootMask = (1u << litLenRootBits) - 1;
@@ -338,8 +339,11 @@ private:
         uint32_t entry = tables.litLen[bits & rootMask];
         while (next <= inLast && out <= outLast) {
             refill();
+            // Whatever the entry stands for, its bits go now; a length or distance takes its
+            // extra bits from `taken`, the buffer before the shift.
+            uint64_t taken = bits;
+            consume(entry);
             if (entry & kindLiteral) {
-                consume(entry);
                 uint8_t literal = static_cast<uint8_t>(value(entry));
                 entry = tables.litLen[bits & rootMask];
                 *out++ = literal;
@@ -351,32 +355,34 @@ private:
                     continue;
                 }
                 refill();
-            }
-            if ((entry & kindMask) == kindSubtable) entry = lookUp(tables.litLen, litLenRootBits, bits);
-            if (entry & kindLiteral) {
+                taken = bits;
                 consume(entry);
-                *out++ = static_cast<uint8_t>(value(entry));
-                entry = tables.litLen[bits & rootMask];
-                continue;
+            }
+            if ((entry & kindMask) == kindSubtable) {
+                // The pointer took no bits: the code is read again through its subtable.
+                entry = lookUp(tables.litLen, litLenRootBits, bits);
+                taken = bits;
+                consume(entry);
+                if (entry & kindLiteral) {
+                    *out++ = static_cast<uint8_t>(value(entry));
+                    entry = tables.litLen[bits & rootMask];
+                    continue;
+                }
             }
             if (entry & kindRare) {
-                if ((entry & kindMask) == kindEnd) {
-                    consume(entry);
-                    ended = true;
-                } else {
-                    result = inflateBadSymbol;
-                }
+                if ((entry & kindMask) == kindEnd) ended = true;
+                else result = inflateBadSymbol;
                 break;
             }
-            const size_t length = baseWithExtra(entry, bits);
-            consume(entry);
+            const size_t length = baseWithExtra(entry, taken);
             const uint32_t far = lookUp(tables.distance, distanceRootBits, bits);
+            taken = bits;
+            consume(far);
             if (far & kindRare) {
                 result = inflateBadSymbol;
                 break;
             }
-            const size_t distance = baseWithExtra(far, bits);
-            consume(far);
+            const size_t distance = baseWithExtra(far, taken);
             if (distance > static_cast<size_t>(out - outStart)) {
                 result = inflateDistanceTooFar;
                 break;
