@@ -19,12 +19,12 @@ const std::string kAudioQuiz = std::string(TAMZO_BUILD_DIR) + "/samples/audio.ex
 const std::string kVideoQuiz = std::string(TAMZO_BUILD_DIR) + "/samples/video.exe";
 constexpr int kQuestions = 6;
 
-// A scratch working directory without clip files left by an earlier run.
+// An empty scratch working directory: no clip files and no progress file of an earlier run.
 std::string scratchDir(const char* name) {
     std::string dir = std::string(TAMZO_E2E_SCRATCH) + "/" + name;
     CreateDirectoryA(winePath(dir).c_str(), nullptr);
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((winePath(dir) + "\\tamzo*").c_str(), &found);
+    HANDLE search = FindFirstFileA((winePath(dir) + "\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do DeleteFileA((winePath(dir) + "\\" + found.cFileName).c_str());
         while (FindNextFileA(search, &found));
@@ -109,9 +109,17 @@ void expectMediaRows(QuizApp& app, const Grid& grid) {
 }
 
 TEST(MediaQuizzes, AudioRowsHaveAHiddenPlayerThenPlayAndStopBesideTheirBoxes) {
-    QuizApp app(kAudioQuiz, scratchDir("media-audio-layout"));
+    std::string dir = scratchDir("media-audio-layout");
+    QuizApp app(kAudioQuiz, dir);
     openQuiz(app);
     expectMediaRows(app, {0, 0, 0, 140});
+
+    // Enter in an answer box grades it; it does not press the row's buttons.
+    app.click(app.control(Panel::Question, 4002));
+    app.type("fromage");
+    app.key(VK_RETURN);
+    EXPECT_TRUE(waitUntil([&] { return windowText(app.control(Panel::Question, 5002)) == "BRAVO"; }));
+    EXPECT_TRUE(clipFiles(dir).empty());
     app.close();
     EXPECT_EQ(app.waitForExit(), 0);
 }
