@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "media/clip_file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -127,17 +129,8 @@ void exchangeNibbles(std::vector<uint8_t>& bytes) {
 }
 
 std::string clipExtension(const std::vector<uint8_t>& c) {
-    // The player reads bytes 1 and 8; a shorter clip counts as unrecognised here.
-    if (c.empty()) return "XXX";
-    uint8_t b1 = c.size() > 1 ? c[1] : 0xAA, b8 = c.size() > 8 ? c[8] : 0xAA;
-    switch (c[0]) {
-    case 0x49: return "MP3";
-    case 0x52: return b8 == 0x41 ? "AVI" : b8 == 0x57 ? "WAV" : "XXX";
-    case 0x30: return "WMV";
-    case 0xFF: return b1 == 0xF3 ? "MP3" : b1 == 0x00 ? "MPG" : "XXX";
-    case 0x00: return b8 == 0x41 || b8 == 0x57 ? "AVI" : "MPG";
-    default: return "XXX";
-    }
+    // The player's own rule, so that the tool warns about exactly the clips it would misname.
+    return ::clipExtension(c.data(), c.size());
 }
 
 void checkMediaFiles(const QuizModel& quiz, const std::string& baseDir, Diagnostics& diags) {
