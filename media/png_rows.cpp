@@ -35,7 +35,8 @@ void unfilterRow(uint8_t filter, const uint8_t* in, const uint8_t* above, uint8_
     case filterSub:
         for (size_t i = 0; i + step <= n; i += step)
 #pragma GCC unroll 8
-            for (unsigned k = 0; k < step; ++k) out[i + k] = static_cast<uint8_t>(left[k] += in[i + k]);
+            for (unsigned k = 0; k < step; ++k)
+                out[i + k] = static_cast<uint8_t>(left[k] = (left[k] + in[i + k]) & 0xFF);
         break;
     case filterUp:
         for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] + above[i]);

@@ -287,3 +287,15 @@ TEST(PngOutputs, UnknownFilterTypeFailsTheFillAndLeavesTheCode) {
 }
 
 }  // namespace
+
+TEST(PngOutputs, SubFilterOverAVeryLongRowWrapsEveryByte) {
+    // 9 million grey bytes of 255 after a Sub filter byte: pixel i is 255 * (i + 1) modulo
+    // 256, and the running left byte must wrap as it goes instead of growing past 2^31.
+    constexpr uint32_t width = 9000000;
+    Bytes row(1 + size_t{width}, 255);
+    row[0] = 1;
+    const Decoded d = decode(simpleFile(width, 1, 8, 0, row));
+    ASSERT_TRUE(d.filled);
+    for (uint32_t i : {0u, 1u, 255u, 256u, 8421504u, width - 1})
+        EXPECT_EQ(d.pixels[i], static_cast<uint8_t>(255 - i % 256)) << i;
+}
