@@ -102,9 +102,9 @@ rm -f "$sample/big3.jpg" "$sample/big7.jpg"
 # Row 3: 45 x 50 alone (233 x 260: 260 high).
 # Answer pictures: the same sizes in grey, with an R before the number.
 i=1
-for spec in 520x390:'#C81E1E' 300x200:'#1EA03C' 100x50:'#1E50C8' 333x1000:'#E6C81E' \
+for entry in 520x390:'#C81E1E' 300x200:'#1EA03C' 100x50:'#1E50C8' 333x1000:'#E6C81E' \
             200x200:'#8C28B4' 1000x333:'#F08C14' 45x50:'#F08CB4'; do
-  size=${spec%%:*} colour=${spec#*:}
+  size=${entry%%:*} colour=${entry#*:}
   w=${size%x*} h=${size#*x}
   point=$((h * 6 / 10 < w * 6 / 10 ? h * 6 / 10 : w * 6 / 10))
   for kind in q r; do

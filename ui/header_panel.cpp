@@ -21,7 +21,7 @@ const COLORREF kLinkColour = RGB(50, 50, 255);
 
 enum class FontKind { None, Stock, Title, Score };
 
-struct ControlSpec {
+struct ControlPlace {
     int id;
     const char* className;
     DWORD style;
@@ -29,11 +29,11 @@ struct ControlSpec {
     FontKind font;
 };
 
-HWND createControl(HWND panel, const ControlSpec& spec, const char* text) {
-    HWND control = CreateWindowExA(0, spec.className, text, spec.style, spec.x, spec.y, spec.width, spec.height,
-                                   panel, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+HWND createControl(HWND panel, const ControlPlace& place, const char* text) {
+    HWND control = CreateWindowExA(0, place.className, text, place.style, place.x, place.y, place.width, place.height,
+                                   panel, reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
                                    GetModuleHandleA(nullptr), nullptr);
-    switch (spec.font) {
+    switch (place.font) {
     case FontKind::Stock:
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
         break;
@@ -57,7 +57,7 @@ void onInitDialog(HWND panel) {
     const DWORD label = WS_CHILD | WS_VISIBLE;
     const DWORD line = WS_CHILD | WS_VISIBLE | WS_BORDER;
     struct Entry {
-        ControlSpec spec;
+        ControlPlace place;
         const char* text;
     } const entries[] = {
         {{kLinkLabelId, "Static", label | SS_NOTIFY, 736, 5, 115, 18, FontKind::None}, rec.linkText},
@@ -76,9 +76,9 @@ void onInitDialog(HWND panel) {
     };
     for (const Entry& e : entries) {
         // "Cacher" hides found pictures: only a picture-grid quiz has it.
-        if (e.spec.id == kHideFoundId && rec.mode != 1) continue;
-        HWND control = createControl(panel, e.spec, e.text);
-        if (e.spec.id == kLinkLabelId) styleLinkLabel(control);
+        if (e.place.id == kHideFoundId && rec.mode != 1) continue;
+        HWND control = createControl(panel, e.place, e.text);
+        if (e.place.id == kLinkLabelId) styleLinkLabel(control);
     }
     headerBrush = CreateSolidBrush(kHeaderColour);
 }

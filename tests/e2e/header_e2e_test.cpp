@@ -7,6 +7,7 @@
 #include <string>
 
 #include "quiz_app.h"
+#include "scratch.h"
 
 using namespace e2e;
 
@@ -14,30 +15,14 @@ namespace {
 
 const std::string kQuiz = std::string(TAMZO_BUILD_DIR) + "/samples/texte.exe";
 
-std::string freshDir(const char* name) {
-    std::string dir = std::string(TAMZO_E2E_SCRATCH) + "/" + name;
-    CreateDirectoryA(winePath(dir).c_str(), nullptr);
-    DeleteFileA(winePath(dir + "/texte.txt").c_str());
-    return dir;
-}
-
-std::string readFile(const std::string& path) {
-    FILE* f = std::fopen(winePath(path).c_str(), "rb");
-    if (!f) return "";
-    std::string content;
-    char buffer[1024];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
-    std::fclose(f);
-    return content;
-}
+std::string freshDir(const char* name) { return scratchDirectory(name, "texte"); }
 
 // Registers link_recorder.exe as the program that opens http addresses in the test's Wine
 // prefix, and puts the previous handler back afterwards.
 class StandInBrowser {
 public:
     explicit StandInBrowser(const std::string& record) : record_(record) {
-        DeleteFileA(winePath(record).c_str());
+        DeleteFileA(winePath(record).c_str());  // a fresh record of calls
         std::string command = "\"" + winePath(std::string(TAMZO_BUILD_DIR) + "/tests/e2e/link_recorder.exe") +
                               "\" \"" + winePath(record) + "\" \"%1\"";
         RegCreateKeyExA(HKEY_CLASSES_ROOT, kCommandKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
@@ -55,7 +40,7 @@ public:
             RegDeleteValueA(key_, nullptr);
         RegCloseKey(key_);
     }
-    std::string calls() const { return readFile(record_); }
+    std::string calls() const { return fileExists(record_) ? fileContent(record_) : ""; }
 
 private:
     static constexpr const char* kCommandKey = "http\\shell\\open\\command";
@@ -93,8 +78,8 @@ TEST_F(HeaderStrip, SauverWritesTheProgressFile) {
     app->click(app->control(Panel::Question, 4001));
     app->type("Seine");
     app->click(app->control(Panel::Header, 27));
-    EXPECT_TRUE(waitUntil([&] { return !readFile(dir + "/texte.txt").empty(); }));
-    EXPECT_EQ(readFile(dir + "/texte.txt").substr(0, 9), "Seine\r\n\r\n");
+    EXPECT_TRUE(waitUntil([&] { return fileExists(dir + "/texte.txt"); }));
+    EXPECT_EQ(fileContent(dir + "/texte.txt").substr(0, 9), "Seine\r\n\r\n");
     app->close();
     EXPECT_EQ(app->waitForExit(), 0);
 }

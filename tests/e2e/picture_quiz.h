@@ -9,6 +9,7 @@
 #include <string>
 
 #include "quiz_app.h"
+#include "scratch.h"
 
 namespace e2e {
 
@@ -24,10 +25,7 @@ constexpr int kCacherId = 33;
 
 // A scratch folder for one test, without the progress file a previous run left there.
 inline std::string freshScratchDir(const std::string& name, const std::string& quizStem) {
-    std::string dir = std::string(TAMZO_E2E_SCRATCH) + "/" + name;
-    CreateDirectoryA(winePath(dir).c_str(), nullptr);
-    DeleteFileA(winePath(dir + "/" + quizStem + ".txt").c_str());
-    return dir;
+    return scratchDirectory(name, quizStem);
 }
 
 class PictureQuiz {

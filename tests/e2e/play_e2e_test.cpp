@@ -6,6 +6,7 @@
 #include <string>
 
 #include "quiz_app.h"
+#include "scratch.h"
 
 using namespace e2e;
 
@@ -13,24 +14,7 @@ namespace {
 
 const std::string kQuiz = std::string(TAMZO_BUILD_DIR) + "/samples/texte.exe";
 
-// A fresh working directory of the test's own (the progress file lands there).
-std::string freshDir(const char* name) {
-    std::string dir = std::string(TAMZO_E2E_SCRATCH) + "/" + name;
-    CreateDirectoryA(winePath(dir).c_str(), nullptr);
-    DeleteFileA(winePath(dir + "/texte.txt").c_str());
-    return dir;
-}
-
-std::string readFile(const std::string& path) {
-    FILE* f = std::fopen(winePath(path).c_str(), "rb");
-    if (!f) return "<missing>";
-    std::string content;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
-    std::fclose(f);
-    return content;
-}
+std::string freshDir(const char* name) { return scratchDirectory(name, "texte"); }
 
 void writeFile(const std::string& path, const std::string& content) {
     FILE* f = std::fopen(winePath(path).c_str(), "wb");
@@ -192,12 +176,12 @@ TEST_F(PlaySample, F2AndClosingSaveAndTheNextStartRestoresAndRegrades) {
     answer(3, "Mont   Blanc");
     answer(4, "Alsaec");
     app->key(VK_F2);
-    EXPECT_TRUE(waitUntil([&] { return readFile(dir + "/texte.txt") != "<missing>"; }));
-    EXPECT_EQ(readFile(dir + "/texte.txt"), lines({"Seine", "", "Mont   Blanc", "Alsaec", "", "", "", "", "", ""}));
+    EXPECT_TRUE(waitUntil([&] { return fileExists(dir + "/texte.txt"); }));
+    EXPECT_EQ(fileContent(dir + "/texte.txt"), lines({"Seine", "", "Mont   Blanc", "Alsaec", "", "", "", "", "", ""}));
 
     answer(10, "Rennes");
     closeNormally();
-    EXPECT_EQ(readFile(dir + "/texte.txt"),
+    EXPECT_EQ(fileContent(dir + "/texte.txt"),
               lines({"Seine", "", "Mont   Blanc", "Alsaec", "", "", "", "", "", "Rennes"}));
 
     start(dir);
@@ -233,7 +217,7 @@ TEST_F(PlaySample, KillingTheProgramDuringSavesNeverLeavesAPartFile) {
     // previous progress or the new one, whole.
     for (int round = 0; round < 6; ++round) {
         start(dir);
-        std::string previous = readFile(dir + "/texte.txt");
+        std::string previous = fileContent(dir + "/texte.txt");
         const char* typed = round % 2 ? "Corse" : "Corsica";
         app->click(box(5));
         ASSERT_TRUE(waitUntil([&] { return app->focus() == box(5); }, 3000))
@@ -249,7 +233,7 @@ TEST_F(PlaySample, KillingTheProgramDuringSavesNeverLeavesAPartFile) {
         SendInput(2, f2.data(), sizeof(INPUT));
         Sleep(round * 3);  // vary where the kill lands; the check holds for every place
         app->kill();
-        std::string after = readFile(dir + "/texte.txt");
+        std::string after = fileContent(dir + "/texte.txt");
         EXPECT_TRUE(after == previous || after == progress(typed)) << "round " << round << ":\n" << after;
     }
 }

@@ -442,6 +442,8 @@ std::string fileContent(const std::string& path) {
     return content;
 }
 
+bool fileExists(const std::string& path) { return GetFileAttributesA(winePath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 COLORREF screenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
     COLORREF c = GetPixel(screen, x, y);

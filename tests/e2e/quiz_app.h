@@ -93,5 +93,6 @@ COLORREF screenPixel(int x, int y);
 
 // The whole content of a file (a Unix path), or "<missing PATH>" when it cannot be read.
 std::string fileContent(const std::string& path);
+bool fileExists(const std::string& path);
 
 }  // namespace e2e

@@ -5,16 +5,11 @@
 #include <string>
 
 #include "quiz_app.h"
+#include "scratch.h"
 
 using namespace e2e;
 
 namespace {
-
-std::string scratchDir(const char* name) {
-    std::string dir = std::string(TAMZO_E2E_SCRATCH) + "/" + name;
-    CreateDirectoryA(winePath(dir).c_str(), nullptr);
-    return dir;
-}
 
 // A player without a quiz package may say so in a message box before its window opens.
 void openPlayer(QuizApp& app) {
@@ -62,7 +57,7 @@ bool sameRect(const RECT& a, const RECT& b) {
 }
 
 TEST(PlayerShell, OpensOneCentredWindowLaidOutFromItsClientArea) {
-    QuizApp app(TAMZO_PLAYER_EXE, scratchDir("shell-open"));
+    QuizApp app(TAMZO_PLAYER_EXE, scratchDirectory("shell-open"));
     openPlayer(app);
     HWND main = app.mainWindow();
     EXPECT_EQ(className(main), "Tamzo");
@@ -90,7 +85,7 @@ TEST(PlayerShell, OpensOneCentredWindowLaidOutFromItsClientArea) {
 }
 
 TEST(PlayerShell, MinimisingKeepsTheLayoutAndRestoringOrResizingRedoesIt) {
-    QuizApp app(TAMZO_PLAYER_EXE, scratchDir("shell-resize"));
+    QuizApp app(TAMZO_PLAYER_EXE, scratchDirectory("shell-resize"));
     openPlayer(app);
     HWND main = app.mainWindow();
     Layout before = readLayout(app);
@@ -119,7 +114,7 @@ TEST(PlayerShell, MinimisingKeepsTheLayoutAndRestoringOrResizingRedoesIt) {
 }
 
 TEST(PlayerShell, AltF4ClosesWithExitCodeZero) {
-    QuizApp app(TAMZO_PLAYER_EXE, scratchDir("shell-altf4"));
+    QuizApp app(TAMZO_PLAYER_EXE, scratchDirectory("shell-altf4"));
     openPlayer(app);
     app.click(app.control(Panel::Main, 8000));
     app.keyWithAlt(VK_F4);

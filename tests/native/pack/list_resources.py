@@ -34,8 +34,8 @@ def listing(pe):
     return found
 
 
-def expected_bytes(spec):
-    path, _, mode = spec.partition(":")
+def expected_bytes(item):
+    path, _, mode = item.partition(":")
     data = Path(path).read_bytes()
     return bytes(((b << 4) | (b >> 4)) & 0xFF for b in data) if mode == "x" else data
 
@@ -56,8 +56,8 @@ def main(argv):
             expects.append(arg)
     if "--player" in args and not any(k.startswith("RT_ICON/") for k in found):
         return "the player's icon images are missing"
-    for spec in expects:
-        key, _, source = spec.partition("=")
+    for item in expects:
+        key, _, source = item.partition("=")
         if key not in found:
             return f"{exe}: missing {key}"
         if source and found[key] != expected_bytes(source):
