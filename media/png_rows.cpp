@@ -92,34 +92,28 @@ void pickBytes(const uint8_t* in, uint8_t* out, uint32_t width, const uint8_t (&
         for (unsigned k = 0; k < to; ++k) out[k] = in[pick[k]];
 }
 
-// Words of the row in the order of its bytes, first byte lowest.
-inline uint32_t load32(const uint8_t* from) {
-    uint32_t word;
-    std::memcpy(&word, from, 4);
+// Words of the row in the order of its bytes, first byte lowest, on a machine of either byte
+// order.
+template <typename Word>
+Word littleEndian(Word word) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    word = __builtin_bswap32(word);
-#endif
+    Word swapped = 0;
+    for (unsigned i = 0; i < sizeof word; ++i, word >>= 8) swapped = swapped << 8 | (word & 0xFF);
+    return swapped;
+#else
     return word;
-}
-inline uint64_t load64(const uint8_t* from) {
-    uint64_t word;
-    std::memcpy(&word, from, 8);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    word = __builtin_bswap64(word);
 #endif
-    return word;
 }
-inline void store32(uint8_t* to, uint32_t word) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    word = __builtin_bswap32(word);
-#endif
-    std::memcpy(to, &word, 4);
+template <typename Word>
+Word load(const uint8_t* from) {
+    Word word;
+    std::memcpy(&word, from, sizeof word);
+    return littleEndian(word);
 }
-inline void store64(uint8_t* to, uint64_t word) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    word = __builtin_bswap64(word);
-#endif
-    std::memcpy(to, &word, 8);
+template <typename Word>
+void store(uint8_t* to, Word word) {
+    word = littleEndian(word);
+    std::memcpy(to, &word, sizeof word);
 }
 
 // The three colour bytes R, G, B of each pixel, `from` bytes apart with the high byte of each
@@ -129,8 +123,8 @@ template <unsigned from>
 void storeBgr(const uint8_t* in, uint8_t* out, uint32_t width) {
     constexpr unsigned g = from / 3, b = 2 * from / 3;
     for (uint32_t i = 1; i < width; ++i, in += from, out += 3) {
-        const uint64_t pixel = from == 3 ? load32(in) : load64(in);
-        store32(out, static_cast<uint32_t>((pixel >> 8 * b & 0xFF) | (pixel >> 8 * g & 0xFF) << 8 |
+        const uint64_t pixel = from == 3 ? load<uint32_t>(in) : load<uint64_t>(in);
+        store<uint32_t>(out, static_cast<uint32_t>((pixel >> 8 * b & 0xFF) | (pixel >> 8 * g & 0xFF) << 8 |
                                            (pixel & 0xFF) << 16));
     }
     if (width) {
@@ -145,12 +139,12 @@ void rgbaToBgra(const uint8_t* in, uint8_t* out, uint32_t width) {
     constexpr uint64_t keep = 0xFF00FF00FF00FF00, low = 0x000000FF000000FF;
     uint32_t i = 0;
     for (; i + 2 <= width; i += 2, in += 8, out += 8) {
-        const uint64_t pair = load64(in);
-        store64(out, (pair & keep) | (pair >> 16 & low) | (pair & low) << 16);
+        const uint64_t pair = load<uint64_t>(in);
+        store<uint64_t>(out, (pair & keep) | (pair >> 16 & low) | (pair & low) << 16);
     }
     if (i < width) {
-        const uint32_t pixel = load32(in);
-        store32(out, (pixel & 0xFF00FF00) | (pixel >> 16 & 0xFF) | (pixel & 0xFF) << 16);
+        const uint32_t pixel = load<uint32_t>(in);
+        store<uint32_t>(out, (pixel & 0xFF00FF00) | (pixel >> 16 & 0xFF) | (pixel & 0xFF) << 16);
     }
 }
 
