@@ -5,13 +5,11 @@
 #include "media/picture_loader.h"
 #include "ui/answer_box_numbers.h"
 #include "ui/answer_text.h"
+#include "ui/header_panel.h"
 #include "ui/row_layout.h"
 
 namespace {
 
-constexpr int kCodeBoxId = 30;
-constexpr int kScoreLabelId = 32;
-constexpr int kHideFoundId = 33;
 constexpr int kAnswerPictureBaseId = 10400;
 constexpr int kPictureBox = 260;
 constexpr int kWordLimit = 255;

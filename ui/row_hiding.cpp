@@ -1,11 +1,8 @@
 #include "ui/row_hiding.h"
 
-namespace {
+#include "ui/answer_box_numbers.h"
 
-// Questions past 96 have no state or row slot; a record never holds more.
-int questionLimit(const QuizRecord& rec) {
-    return rec.questionCount < 0 ? 0 : (rec.questionCount > kMaxQuestions ? kMaxQuestions : rec.questionCount);
-}
+namespace {
 
 int rowHeight(const QuizRecord& rec, int row) { return row < kMaxGridRows ? rec.rowHeights[row] : 0; }
 
@@ -19,7 +16,7 @@ int collapseDistance(const QuizRecord& rec, int row) {
 // does not include, so a later pass finds at most two hidden questions in it. A last row of
 // one or two questions never collapses.
 void runHidePass(QuizRecord& rec, const RowActionSink& apply) {
-    const int count = questionLimit(rec);
+    const int count = questionCountOf(rec);
     int row = 0;
     int hidden = 0;
     for (int n = 1; n <= count; ++n) {
@@ -45,7 +42,7 @@ void runHidePass(QuizRecord& rec, const RowActionSink& apply) {
 }
 
 void runShowPass(QuizRecord& rec, const RowActionSink& apply) {
-    const int count = questionLimit(rec);
+    const int count = questionCountOf(rec);
     int row = 0;
     for (int n = 1; n <= count; ++n) {
         int state = rec.hideState[n];

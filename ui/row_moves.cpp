@@ -1,15 +1,9 @@
 #include "ui/row_moves.h"
 
+#include "ui/answer_box_numbers.h"
 #include "ui/row_hiding.h"
 
 namespace {
-
-constexpr int kNumberLabelBase = 2000;
-constexpr int kAnswerBoxBase = 4000;
-constexpr int kFeedbackLabelBase = 5000;
-constexpr int kHintLineBase = 8000;
-constexpr int kPictureBoxBase = 9900;
-constexpr int kCaptionId = 156;
 
 void showControl(HWND control, int command) {
     if (control) ShowWindow(control, command);
@@ -28,7 +22,7 @@ bool hintFollows(const QuizRecord& rec, int action) {
 void moveRowCaptions(HWND panel, int row, int amount, int sign) {
     int index = 0;
     for (HWND child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetDlgCtrlID(child) != kCaptionId) continue;
+        if (GetDlgCtrlID(child) != kAnswerCaptionId) continue;
         if (index / 2 == row) moveControlBy(child, amount, sign);
         if (++index / 2 > row) break;
     }
@@ -49,8 +43,8 @@ void moveControlBy(HWND control, int amount, int sign) {
 }
 
 void moveRowControls(const QuizRecord& rec, int action, int showCommand, HWND panel, int amount, int sign, int n) {
-    HWND picture = GetDlgItem(panel, kPictureBoxBase + n);
-    HWND hint = GetDlgItem(panel, kHintLineBase + n);
+    HWND picture = GetDlgItem(panel, kPictureBoxBaseId + n);
+    HWND hint = GetDlgItem(panel, kHintLineBaseId + n);
     if (action == kRowHide || action == kRowShow || action == kRowShowLast) {
         showControl(picture, showCommand);
         if (hintFollows(rec, action)) showControl(hint, showCommand);
@@ -59,11 +53,12 @@ void moveRowControls(const QuizRecord& rec, int action, int showCommand, HWND pa
         moveControlBy(hint, amount, sign);
         if (rec.answersPerQuestion == 2 && n % 3 == 1) moveRowCaptions(panel, (n - 1) / 3, amount, sign);
     }
-    const int answers = rec.answersPerQuestion == 2 ? 2 : 1;
-    for (int i = 1; i <= answers; ++i) {
-        int k = answers == 1 ? n : 2 * (n - 1) + i;
-        moveControlBy(GetDlgItem(panel, kAnswerBoxBase + k), amount, sign);
-        moveControlBy(GetDlgItem(panel, kFeedbackLabelBase + k), amount, sign);
+    // One or two answer fields have controls; box numbers follow the general rule.
+    const int perQuestion = answersPerQuestionOf(rec);
+    for (int i = 1; i <= perQuestion && i <= 2; ++i) {
+        int k = (n - 1) * perQuestion + i;
+        moveControlBy(GetDlgItem(panel, kAnswerBoxBaseId + k), amount, sign);
+        moveControlBy(GetDlgItem(panel, kFeedbackLabelBaseId + k), amount, sign);
     }
-    moveControlBy(GetDlgItem(panel, kNumberLabelBase + n), amount, sign);
+    moveControlBy(GetDlgItem(panel, kNumberLabelId + n), amount, sign);
 }
