@@ -19,6 +19,9 @@ std::string defaultPlayer(const char* argv0) {
 
 int main(int argc, char** argv) {
     CLI::App app{"tamzo-pack: ecrit un quiz Tamzo (TOML UTF-8) dans une copie du lecteur tamzo.exe"};
+    // Options are written -o and --player everywhere; a path that starts with '/' (as Wine and
+    // Unix give them) is a path, not a Windows-style switch.
+    app.allow_windows_style_options(false);
     app.require_subcommand(1);
 
     BuildOptions build;
