@@ -84,6 +84,24 @@ TEST(PlayerShell, OpensOneCentredWindowLaidOutFromItsClientArea) {
     EXPECT_EQ(app.waitForExit(), 0);
 }
 
+TEST(PlayerShell, ThePlayerWithoutAQuizSaysSoAndOpensItsPlaceholderQuiz) {
+    QuizApp app(TAMZO_PLAYER_EXE, scratchDirectory("shell-bare", "tamzo"));
+    ASSERT_TRUE(app.started());
+    MessageBoxInfo box;
+    ASSERT_TRUE(app.waitForMessageBox(box, 30000));
+    EXPECT_EQ(box.caption, "Tamzo");
+    EXPECT_EQ(box.text, "Yyrikwi fzy llsvvnjpr");
+    EXPECT_EQ(app.mainWindow(), nullptr);  // the box comes before any window
+    app.pressOk(box);
+    ASSERT_TRUE(app.waitForMainWindow());
+    EXPECT_EQ(windowText(app.mainWindow()), "Nom du tamzo");
+    EXPECT_EQ(windowText(app.control(Panel::Header, 32)), " 0 / 7");
+    EXPECT_EQ(windowText(app.control(Panel::Header, 29)), "Nom du tamzo");
+    EXPECT_EQ(windowText(app.control(Panel::Main, 8000)), "Tamzo, lecteur de quiz");
+    app.close();
+    EXPECT_EQ(app.waitForExit(), 0);
+}
+
 TEST(PlayerShell, MinimisingKeepsTheLayoutAndRestoringOrResizingRedoesIt) {
     QuizApp app(TAMZO_PLAYER_EXE, scratchDirectory("shell-resize"));
     openPlayer(app);
