@@ -36,8 +36,11 @@ void onSize(HWND window, WPARAM kind) {
     SetWindowPos(questionPanelWindow, nullptr, 5, 50, width - 11, height - 68, SWP_NOZORDER);
     SetWindowPos(headerPanelWindow, nullptr, 5, 2, width - 11, 49, SWP_NOZORDER);
     if (headerPanelWindow) InvalidateRect(headerPanelWindow, nullptr, FALSE);
-    SetWindowPos(GetDlgItem(window, kFooterLabelId), nullptr, width - 145, height - 16, 150, 15,
-                 SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+    HWND footer = GetDlgItem(window, kFooterLabelId);
+    SetWindowPos(footer, nullptr, width - 145, height - 16, 150, 15, SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+    // Moved into the area a growing window uncovers, the label is painted before the main
+    // window erases that area, which does not spare its children: paint it again afterwards.
+    InvalidateRect(footer, nullptr, TRUE);
 }
 
 void onDestroy() {

@@ -35,7 +35,13 @@ void refreshScrollBars(QuizRecord& rec, HWND panel) {
     setScrollRanges(rec, panel);
     int vertical = GetScrollPos(panel, SB_VERT);
     int horizontal = GetScrollPos(panel, SB_HORZ);
+    if (vertical == oldVertical && horizontal == oldHorizontal) return;
     ScrollWindow(panel, oldHorizontal - horizontal, oldVertical - vertical, nullptr, nullptr);
+    // The scroll runs inside a resize or a relayout, while parts of the panel are still
+    // unpainted: it copies those parts along, and the children it moves into the uncovered
+    // area are never told to paint (the panel does not clip them, so its erase covers them).
+    // Paint the whole panel afresh, children included.
+    RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void relayoutRows(QuizRecord& rec) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "screen_check.h"
+
 namespace e2e {
 
 std::string winePath(const std::string& path) {
@@ -396,34 +398,18 @@ std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>
 }  // namespace
 
 bool screenshot(const RECT& area, const std::string& pngPath) {
-    int width = area.right - area.left;
-    int height = area.bottom - area.top;
+    ScreenImage image(area);
+    int width = image.area().right - image.area().left;
+    int height = image.area().bottom - image.area().top;
     if (width <= 0 || height <= 0) return false;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
     std::vector<uint8_t> rows;
     rows.reserve(static_cast<size_t>(height) * (width * 3 + 1));
-    const uint8_t* p = static_cast<const uint8_t*>(bits);
+    const uint32_t* p = image.pixels().data();
     for (int y = 0; y < height; ++y) {
         rows.push_back(0);
-        for (int x = 0; x < width; ++x, p += 4) rows.insert(rows.end(), {p[2], p[1], p[0]});
+        for (int x = 0; x < width; ++x, ++p)
+            rows.insert(rows.end(), {static_cast<uint8_t>(*p >> 16), static_cast<uint8_t>(*p >> 8), static_cast<uint8_t>(*p)});
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-
     std::vector<uint8_t> png = encodePng(width, height, rows);
     FILE* f = std::fopen(pngPath.c_str(), "wb");
     if (!f) return false;
