@@ -7,6 +7,7 @@
 #include "ui/answer_box_numbers.h"
 #include "ui/answer_check.h"
 #include "ui/answer_text.h"
+#include "ui/panel_view.h"
 
 WNDPROC baseEditProc = nullptr;
 
@@ -23,23 +24,11 @@ void gradeBox(HWND box) {
     if (theQuiz) checkAnswer(*theQuiz, GetParent(box), GetDlgCtrlID(box));
 }
 
-// The page keys scroll the whole question panel, so that rows below or above the visible
-// part come into view; the box then gives them their ordinary editing meaning as well.
-void scrollPanelByPage(HWND box, int request) { SendMessageA(GetParent(box), WM_VSCROLL, request, 0); }
-
 LRESULT onKey(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (wParam) {
     case VK_RETURN:
         gradeBox(box);
         return 1;
-    case VK_PRIOR:
-    case VK_UP:
-        scrollPanelByPage(box, SB_PAGEUP);
-        break;
-    case VK_NEXT:
-    case VK_DOWN:
-        scrollPanelByPage(box, SB_PAGEDOWN);
-        break;
     case VK_F1:
         spreadAnswer(box);
         break;
@@ -50,12 +39,34 @@ LRESULT onKey(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     return forward(box, message, wParam, lParam);
 }
 
+// Up and Down go to the box above or below and Page Up and Page Down turn a page, all while
+// the key is down, so that holding it keeps going. A single-line box has no use of its own
+// for them (it would move the caret as Left and Right do); at the first or last box of a
+// column Up and Down keep that use.
+bool onNavigationKey(HWND box, WPARAM key) {
+    switch (key) {
+    case VK_UP: return focusNeighbourBox(box, -1);
+    case VK_DOWN: return focusNeighbourBox(box, +1);
+    case VK_PRIOR: pageFromBox(box, SB_PAGEUP); return true;
+    case VK_NEXT: pageFromBox(box, SB_PAGEDOWN); return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 LRESULT CALLBACK AnswerBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SETFOCUS:
+    case WM_SETFOCUS: {
         SendMessageA(box, EM_SETSEL, 0, kSelectAll);
+        LRESULT result = forward(box, message, wParam, lParam);
+        // However the box got the focus (Tab, a click, F1, the window restored), the player
+        // sees where the typing goes and what it earns.
+        bringBoxIntoView(box);
+        return result;
+    }
+    case WM_KEYDOWN:
+        if (onNavigationKey(box, wParam)) return 0;
         break;
     case WM_KILLFOCUS:
         gradeBox(box);

@@ -8,6 +8,7 @@
 #include "resources/resource_ids.h"
 #include "ui/answer_box_numbers.h"
 #include "ui/answer_text.h"
+#include "ui/panel_view.h"
 #include "ui/question_panel_rows.h"
 #include "ui/row_layout.h"
 #include "ui/scroll_requests.h"
@@ -78,8 +79,7 @@ int scrolledPosition(int request, const SCROLLINFO& info, int line, bool vertica
     return info.nPos;
 }
 
-// Moves one bar and the content with it. The bar itself keeps the position within the last
-// full page, so the content moves by what the bar reports afterwards.
+// Moves one bar and the content with it.
 void onScroll(HWND panel, int bar, WPARAM wParam) {
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
@@ -89,11 +89,7 @@ void onScroll(HWND panel, int bar, WPARAM wParam) {
     int position = scrolledPosition(LOWORD(wParam), info, vertical ? kVerticalLine : kHorizontalLine, vertical);
     if (position < info.nMin) position = info.nMin;
     if (position > info.nMax) position = info.nMax;
-    int old = info.nPos;
-    SetScrollPos(panel, bar, position, TRUE);
-    int now = GetScrollPos(panel, bar);
-    if (vertical) ScrollWindow(panel, 0, old - now, nullptr, nullptr);
-    else ScrollWindow(panel, old - now, 0, nullptr, nullptr);
+    scrollPanelTo(panel, bar, position);
 }
 
 void onMouseWheel(HWND panel, WPARAM wParam) {

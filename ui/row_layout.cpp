@@ -1,6 +1,7 @@
 #include "ui/row_layout.h"
 
 #include "ui/header_panel.h"
+#include "ui/panel_view.h"
 #include "ui/row_hiding.h"
 #include "ui/row_moves.h"
 
@@ -60,4 +61,6 @@ void relayoutRows(QuizRecord& rec) {
     else
         runShowPass(rec, apply);
     refreshScrollBars(rec, panel);
+    // The box just answered may have moved up out of view with its hidden question.
+    keepFocusedBoxInView(panel);
 }

@@ -17,8 +17,10 @@ bool hintFollows(const QuizRecord& rec, int action) {
     return action == kRowHide;
 }
 
-// The answer captions of a two-answer grid share one id, two per grid row in creation order;
-// when whole rows move (a collapse above them, or its undoing) their captions go along.
+// The answer captions of a two-answer grid share one id, two per grid row in creation order.
+// They stand beside the row's first question and label its two lines, so they go wherever
+// that question's boxes go: up into its picture's place when it is hidden, and along with
+// the whole row when a row above collapses or comes back.
 void moveRowCaptions(HWND panel, int row, int amount, int sign) {
     int index = 0;
     for (HWND child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -51,8 +53,8 @@ void moveRowControls(const QuizRecord& rec, int action, int showCommand, HWND pa
     } else {
         moveControlBy(picture, amount, sign);
         moveControlBy(hint, amount, sign);
-        if (rec.answersPerQuestion == 2 && n % 3 == 1) moveRowCaptions(panel, (n - 1) / 3, amount, sign);
     }
+    if (rec.answersPerQuestion == 2 && n % 3 == 1) moveRowCaptions(panel, (n - 1) / 3, amount, sign);
     // One or two answer fields have controls; box numbers follow the general rule.
     const int perQuestion = answersPerQuestionOf(rec);
     for (int i = 1; i <= perQuestion && i <= 2; ++i) {

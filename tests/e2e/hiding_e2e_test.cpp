@@ -8,6 +8,7 @@
 #include <string>
 
 #include "picture_quiz.h"
+#include "screen_check.h"
 
 using namespace e2e;
 
@@ -17,7 +18,8 @@ namespace {
 // 100 x 50 are shown 195, 173 and 130 high; 333 x 1000, 200 x 200 and 1000 x 333 are 260, 260
 // and 86 high; 45 x 50 alone is 260 high.
 const int kRowHeights[] = {195, 260, 260};
-const char* const kColours[] = {"rouge", "vert", "bleu", "jaune", "violet", "orange", "rose"};
+const PanelColours kColours = {RGB(0x5A, 0x5F, 0x96), RGB(0, 0, 0)};
+const char* const kColourNames[] = {"rouge", "vert", "bleu", "jaune", "violet", "orange", "rose"};
 const char* const kNumbers[] = {"un", "deux", "trois", "quatre", "cinq", "six", "sept"};
 constexpr int kQuestions = 7;
 
@@ -32,25 +34,34 @@ std::string caseName(const ::testing::TestParamInfo<HidingCase>& info) {
     return std::string(info.param.quiz) + (info.param.notches ? "_scrolled" : "_top");
 }
 
-// The panel as the test expects it: the snapshot taken at the start, edited step by step,
-// and the scroll position. The content starts 5 + (195 + 260 + 260) + 3 x 70 = 930 pixels
-// high (3 x 150 more with hint lines, 1170); when collapsed rows make it shorter, the panel's
-// scroll position is pulled back so that no more than the content's end is in view, and it
-// stays there when the rows come back.
+// The panel as the test expects it: the snapshot taken at the start, edited step by step, in
+// the content's own coordinates. The content starts 5 + (195 + 260 + 260) + 3 x 70 = 930
+// pixels high (3 x 150 more with hint lines, 1170). Where the panel is scrolled to is read
+// from picture box 1, which hiding never moves: the focus, brought into view in every box
+// the test answers, takes the view along; a collapse that makes the content shorter must not
+// leave the view past the content's end.
 class ExpectedPanel {
 public:
     ExpectedPanel(const PanelSnapshot& start, const HidingCase& c, int visibleHeight)
-        : snap_(start), case_(c), visible_(visibleHeight), startScroll_(100 * c.notches), scroll_(startScroll_),
-          content_(startHeight()) {}
-
-    // The expected snapshot at the current scroll position.
-    PanelSnapshot snapshot() const {
-        PanelSnapshot shown = snap_;
-        for (auto& entry : shown) OffsetRect(&entry.second.rect, 0, startScroll_ - scroll_);
-        return shown;
+        : snap_(start), case_(c), visible_(visibleHeight), startScroll_(100 * c.notches), content_(startHeight()) {
+        for (auto& entry : snap_)
+            if (entry.second.id == 156) captions_.push_back(entry.first);
+        std::sort(captions_.begin(), captions_.end(),
+                  [&](HWND a, HWND b) { return snap_.at(a).rect.top < snap_.at(b).rect.top; });
     }
 
-    // A found question: picture and hint line hidden, the rest up by its row's height.
+    // The expected snapshot with the content moved by (dx, dy) since the start.
+    PanelSnapshot snapshot(int dx, int dy) const {
+        PanelSnapshot shown = snap_;
+        for (auto& entry : shown) OffsetRect(&entry.second.rect, dx, dy);
+        return shown;
+    }
+    // The vertical scroll position when the content has moved down by dy since the start.
+    int scrollPosition(int dy) const { return startScroll_ - dy; }
+    int lastScrollPosition() const { return content_ > visible_ ? content_ - visible_ : 0; }
+
+    // A found question: picture and hint line hidden, the rest up by its row's height; the
+    // answer captions beside the row's first question go with it.
     void hideQuestion(int n) {
         int row = (n - 1) / 3;
         show(pictureBoxId(n), false);
@@ -60,6 +71,7 @@ public:
             shift(answerBoxId(k), -kRowHeights[row]);
             shift(feedbackLabelId(k), -kRowHeights[row]);
         }
+        if (n % 3 == 1) shiftCaptions(row, -kRowHeights[row]);
     }
     // Row `row` collapses: every control of the later questions moves up by its picture
     // height, plus the hint line's 65 pixels when the quiz has hint lines.
@@ -74,17 +86,10 @@ public:
                 shift(feedbackLabelId(k), -distance);
             }
         }
-        // The answer captions of the later grid rows (two a row, one id for all) go along.
-        std::vector<RECT*> captions;
-        for (auto& entry : snap_)
-            if (entry.second.id == 156) captions.push_back(&entry.second.rect);
-        std::sort(captions.begin(), captions.end(), [](RECT* a, RECT* b) { return a->top < b->top; });
-        for (size_t i = 2 * (row + 1); i < captions.size(); ++i) OffsetRect(captions[i], 0, -distance);
+        for (int later = row + 1; 2 * later < static_cast<int>(captions_.size()); ++later) shiftCaptions(later, -distance);
         content_ -= distance;
-        int last = content_ > visible_ ? content_ - visible_ : 0;
-        if (scroll_ > last) scroll_ = last;
     }
-    // Everything back where it started, as far as the scroll position allows.
+    // Everything back where it started.
     void restore(const PanelSnapshot& start) {
         snap_ = start;
         content_ = startHeight();
@@ -104,25 +109,55 @@ private:
         for (auto& entry : snap_)
             if (entry.second.id == id) OffsetRect(&entry.second.rect, 0, dy);
     }
+    // The two captions of a grid row (one id for all, two a row from the top).
+    void shiftCaptions(int row, int dy) {
+        for (size_t i = 2 * row; i < captions_.size() && i < 2 * row + 2u; ++i)
+            OffsetRect(&snap_.at(captions_[i]).rect, 0, dy);
+    }
 
     PanelSnapshot snap_;
     HidingCase case_;
     int visible_;
     int startScroll_;
-    int scroll_;
     int content_;
+    std::vector<HWND> captions_;
 };
 
 class Hiding : public ::testing::TestWithParam<HidingCase> {
 protected:
     ::testing::AssertionResult solve(PictureQuiz& quiz, int n) {
-        if (GetParam().answers == 1) return quiz.answer(n, kColours[n - 1]);
-        ::testing::AssertionResult first = quiz.answer(2 * n - 1, kColours[n - 1]);
+        if (GetParam().answers == 1) return quiz.answer(n, kColourNames[n - 1]);
+        ::testing::AssertionResult first = quiz.answer(2 * n - 1, kColourNames[n - 1]);
         return first ? quiz.answer(2 * n, kNumbers[n - 1]) : first;
     }
     PanelSnapshot now(PictureQuiz& quiz) {
         quiz.app().settle();
         return snapshotPanel(quiz.app().panel(Panel::Question));
+    }
+    // Every control where the expected panel has it, at whatever scroll position picture box 1
+    // shows, which the view's end allows; the focused box and its label in view; and the
+    // screen as the controls say.
+    ::testing::AssertionResult matches(PictureQuiz& quiz, const ExpectedPanel& expected, const PanelSnapshot& start) {
+        PanelSnapshot actual = now(quiz);
+        HWND reference = quiz.control(pictureBoxId(1));
+        int dx = actual[reference].rect.left - start.at(reference).rect.left;
+        int dy = actual[reference].rect.top - start.at(reference).rect.top;
+        ::testing::AssertionResult same = samePanel(expected.snapshot(dx, dy), actual);
+        if (!same) return same;
+        int position = expected.scrollPosition(dy);
+        if (position < 0 || position > expected.lastScrollPosition())
+            return ::testing::AssertionFailure() << "scrolled to " << position << ", past the content's end at "
+                                                 << expected.lastScrollPosition();
+        HWND focus = quiz.app().focus();
+        if (GetDlgCtrlID(focus) > 4000 && GetDlgCtrlID(focus) < 5000 && !quiz.boxInView(GetDlgCtrlID(focus) - 4000))
+            return ::testing::AssertionFailure() << "the focused box " << GetDlgCtrlID(focus) - 4000 << " is not in view";
+        std::string faults = panelPaintFaults(quiz.app().panel(Panel::Question), kColours);
+        if (!faults.empty()) {
+            std::string shot = std::string(TAMZO_SCREENSHOTS) + "/hiding-fault-" + caseName({GetParam(), 0}) + ".png";
+            screenshot(screenRect(quiz.app().mainWindow()), shot);
+            return ::testing::AssertionFailure() << "painted otherwise (" << shot << "):" << faults;
+        }
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -153,27 +188,27 @@ TEST_P(Hiding, FoundQuestionsHideRowsCollapseAndUncheckingRestoresEveryRectangle
 
     ASSERT_TRUE(quiz.toggleCacher(true));
     EXPECT_TRUE(samePanel(start, now(quiz))) << "Cacher with nothing found";
+    EXPECT_EQ(panelPaintFaults(quiz.app().panel(Panel::Question), kColours), "") << "at the start";
 
     const int visible = clientRect(quiz.app().panel(Panel::Question)).bottom;
     ExpectedPanel expected(start, c, visible);
     ASSERT_TRUE(solve(quiz, 2));
     expected.hideQuestion(2);
-    EXPECT_TRUE(samePanel(expected.snapshot(), now(quiz))) << "question 2 found";
+    EXPECT_TRUE(matches(quiz, expected, start)) << "question 2 found";
 
     ASSERT_TRUE(solve(quiz, 1));
     ASSERT_TRUE(solve(quiz, 3));
     expected.hideQuestion(1);
     expected.hideQuestion(3);
     expected.collapseRow(0);
-    EXPECT_TRUE(samePanel(expected.snapshot(), now(quiz))) << "row 1 found";
-    EXPECT_TRUE(quiz.boxesPainted(kQuestions * c.answers)) << "row 1 found";
+    EXPECT_TRUE(matches(quiz, expected, start)) << "row 1 found";
     screenshot(screenRect(quiz.app().mainWindow()), std::string(TAMZO_SCREENSHOTS) + "/hiding-" + name + ".png");
 
     // Alone in the last row: hidden, never collapsed.
     ASSERT_TRUE(solve(quiz, 7));
     expected.hideQuestion(7);
     const ExpectedPanel hidden = expected;
-    EXPECT_TRUE(samePanel(expected.snapshot(), now(quiz))) << "question 7 found";
+    EXPECT_TRUE(matches(quiz, expected, start)) << "question 7 found";
 
     // Unchecked: every rectangle as at the start, the pictures back; the hint lines of the
     // found questions come back only where they show on solving (answer mode 2), not where
@@ -182,15 +217,15 @@ TEST_P(Hiding, FoundQuestionsHideRowsCollapseAndUncheckingRestoresEveryRectangle
     ExpectedPanel restored = expected;
     restored.restore(start);
     for (int n : {1, 2, 3, 7}) restored.show(hintLineId(n), c.answerMode == 2);
-    EXPECT_TRUE(samePanel(restored.snapshot(), now(quiz))) << "Cacher unchecked";
+    EXPECT_TRUE(matches(quiz, restored, start)) << "Cacher unchecked";
 
     // Checked again, then the rest found: row 2 collapses too.
     ASSERT_TRUE(quiz.toggleCacher(true));
-    EXPECT_TRUE(samePanel(hidden.snapshot(), now(quiz))) << "Cacher checked again";
+    EXPECT_TRUE(matches(quiz, hidden, start)) << "Cacher checked again";
     for (int n = 4; n <= 6; ++n) ASSERT_TRUE(solve(quiz, n));
     for (int n = 4; n <= 6; ++n) expected.hideQuestion(n);
     expected.collapseRow(1);
-    EXPECT_TRUE(samePanel(expected.snapshot(), now(quiz))) << "everything found";
+    EXPECT_TRUE(matches(quiz, expected, start)) << "everything found";
     EXPECT_EQ(quiz.score(), " 7 / 7");
     EXPECT_EQ(quiz.code(), "code 7");
 
@@ -199,8 +234,7 @@ TEST_P(Hiding, FoundQuestionsHideRowsCollapseAndUncheckingRestoresEveryRectangle
     ASSERT_TRUE(quiz.toggleCacher(false));
     expected.restore(start);
     for (int n = 1; n <= kQuestions; ++n) expected.show(hintLineId(n), hints);
-    EXPECT_TRUE(samePanel(expected.snapshot(), now(quiz))) << "Cacher unchecked at the end";
-    EXPECT_TRUE(quiz.boxesPainted(kQuestions * c.answers)) << "Cacher unchecked at the end";
+    EXPECT_TRUE(matches(quiz, expected, start)) << "Cacher unchecked at the end";
     quiz.closeNormally();
 }
 

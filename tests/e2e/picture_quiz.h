@@ -130,22 +130,14 @@ public:
         return before - screenRect(reference).top;
     }
 
-    // Whether every answer box wholly in view is drawn where it now is: the inside of its
-    // frame shows the box's own background, not the panel's. Moved controls may wait for
-    // their repaint a moment.
-    ::testing::AssertionResult boxesPainted(int boxCount) const {
-        RECT view = screenRect(app_->panel(Panel::Question));
-        std::string faults;
-        for (int k = 1; k <= boxCount; ++k) {
-            HWND box = control(answerBoxId(k));
-            RECT r = screenRect(box);
-            if (!isVisible(box) || r.top < view.top || r.bottom > view.bottom - 20 || r.right > view.right - 20) continue;
-            COLORREF window = GetSysColor(COLOR_WINDOW);
-            if (!waitUntil([&] { return screenPixel(r.left + 3, r.top + 3) == window; }, 2000))
-                faults += " " + std::to_string(k);
-        }
-        if (faults.empty()) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "answer boxes not drawn at their place:" << faults;
+    // Whether answer box k and its feedback label are wholly inside the panel's client area.
+    bool boxInView(int k) const {
+        HWND panel = app_->panel(Panel::Question);
+        RECT view = clientRect(panel);
+        MapWindowPoints(panel, HWND_DESKTOP, reinterpret_cast<POINT*>(&view), 2);
+        RECT box = screenRect(control(answerBoxId(k))), label = screenRect(control(feedbackLabelId(k))), both, in;
+        UnionRect(&both, &box, &label);
+        return IntersectRect(&in, &both, &view) && EqualRect(&in, &both);
     }
 
     void closeNormally() {

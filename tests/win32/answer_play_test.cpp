@@ -176,18 +176,54 @@ TEST_F(AnswerPlayTest, FocusSelectsTheTextAndLosingItGrades) {
     EXPECT_EQ(word(1), "BRAVO");
 }
 
-TEST_F(AnswerPlayTest, PageKeysScrollThePanel) {
+// The focus is always in view: a box that gets it scrolls the panel just enough to show the box
+// and its feedback label; Up and Down go to the box below or above; Page Up and Page Down
+// turn a page and take the focus along when it would leave the view.
+TEST_F(AnswerPlayTest, TheFocusedBoxAndItsLabelStayInView) {
     std::vector<const char*> answers(80, "Paris");
     setQuiz(0, 1, 0, answers);
     createPanel();
-    int page = static_cast<int>(scrollInfo(SB_VERT).nPage);
-    struct Case {
-        WPARAM key;
-        int position;
-    } cases[] = {{VK_NEXT, page}, {VK_DOWN, 2 * page}, {VK_UP, page}, {VK_PRIOR, 0}};
-    for (const Case& c : cases) {
-        SendMessageA(item(4001), WM_KEYUP, c.key, 0);
-        EXPECT_EQ(scrollInfo(SB_VERT).nPos, c.position) << c.key;
+    const int page = static_cast<int>(scrollInfo(SB_VERT).nPage);
+    const RECT view = {0, 0, static_cast<LONG>(scrollInfo(SB_HORZ).nPage) + 1, page + 1};
+    auto inView = [&](int k) {
+        RECT box = rectOf(4000 + k), label = rectOf(5000 + k), both, in;
+        UnionRect(&both, &box, &label);
+        return IntersectRect(&in, &both, &view) && EqualRect(&in, &both);
+    };
+    auto bottomOf = [](int k) { return 5 + 25 * (k - 1) + 20; };  // rows 25 apart, 20 high
+    ASSERT_FALSE(inView(1)) << "the label of the text quiz's first row is not wholly in view at the start";
+    struct Step {
+        const char* what;
+        int box;       // box given the focus with SetFocus, or 0
+        WPARAM key;    // key pressed in the focused box, or 0
+        int focused;   // the box that has the focus afterwards
+        int position;  // the vertical scroll position afterwards, or -1: any
+    } steps[] = {
+        {"focus to box 2", 2, 0, 2, 0},
+        {"Up", 0, VK_UP, 1, 0},
+        {"Down", 0, VK_DOWN, 2, 0},
+        {"Up", 0, VK_UP, 1, 0},
+        {"Up at the first box", 0, VK_UP, 1, 0},
+        {"focus to box 40, below the view", 40, 0, 40, bottomOf(40) - (page + 1)},
+        {"Down below the view", 0, VK_DOWN, 41, bottomOf(41) - (page + 1)},
+        {"focus back to box 3, above the view", 3, 0, 3, 55},
+        {"Page Down: the box left the view", 0, VK_NEXT, -1, 55 + page},
+        {"Page Up", 0, VK_PRIOR, -1, 55},
+        {"focus to the last box", 80, 0, 80, bottomOf(80) - (page + 1)},
+        {"Down at the last box", 0, VK_DOWN, 80, bottomOf(80) - (page + 1)},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.box) SetFocus(item(4000 + s.box));
+        if (s.key) SendMessageA(GetFocus(), WM_KEYDOWN, s.key, 0);
+        int focused = GetDlgCtrlID(GetFocus()) - 4000;
+        if (s.focused > 0) {
+            EXPECT_EQ(focused, s.focused);
+        }
+        EXPECT_TRUE(inView(focused)) << "box " << focused;
+        if (s.position >= 0) {
+            EXPECT_EQ(scrollInfo(SB_VERT).nPos, s.position);
+        }
     }
 }
 

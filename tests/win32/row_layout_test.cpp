@@ -114,7 +114,7 @@ TEST_F(RowLayoutTest, UncheckingRestoresEveryRectangleAtAnyScrollPosition) {
     }
 }
 
-TEST_F(RowLayoutTest, AnswerCaptionsFollowTheRowsThatMove) {
+TEST_F(RowLayoutTest, AnswerCaptionsFollowTheFirstQuestionOfTheirRow) {
     build(2);
     std::vector<HWND> captions;
     for (HWND c = GetWindow(panel, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
@@ -123,10 +123,17 @@ TEST_F(RowLayoutTest, AnswerCaptionsFollowTheRowsThatMove) {
     std::vector<int> tops;
     for (HWND c : captions) tops.push_back(rectOf(c).top);
     setCacher(true);
-    for (int n : {1, 2, 3}) solve(n);
-    const int collapse = 120 + 65;
+    // They label the lines of the question beside them, the row's first.
+    solve(2);
+    for (size_t i = 0; i < captions.size(); ++i) EXPECT_EQ(rectOf(captions[i]).top, tops[i]) << "caption " << i;
+    solve(1);
+    const int pictureHeight = 120;
     for (size_t i = 0; i < captions.size(); ++i)
-        EXPECT_EQ(rectOf(captions[i]).top, tops[i] - (i >= 2 ? collapse : 0)) << "caption " << i;
+        EXPECT_EQ(rectOf(captions[i]).top, tops[i] - (i < 2 ? pictureHeight : 0)) << "caption " << i;
+    solve(3);
+    const int collapse = pictureHeight + 65;
+    for (size_t i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(rectOf(captions[i]).top, tops[i] - (i < 2 ? pictureHeight : collapse)) << "caption " << i;
     setCacher(false);
     for (size_t i = 0; i < captions.size(); ++i) EXPECT_EQ(rectOf(captions[i]).top, tops[i]) << "caption " << i;
 }

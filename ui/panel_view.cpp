@@ -1,0 +1,103 @@
+#include "ui/panel_view.h"
+
+#include "quiz/current_quiz.h"
+#include "ui/answer_box_numbers.h"
+
+namespace {
+
+RECT rectInPanel(HWND control, HWND panel) {
+    RECT r = {};
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, panel, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The box with its feedback label, in the panel's client coordinates.
+RECT boxArea(HWND box, HWND panel) {
+    RECT area = rectInPanel(box, panel);
+    HWND label = GetDlgItem(panel, kFeedbackLabelBaseId + GetDlgCtrlID(box) - kAnswerBoxBaseId);
+    if (label) {
+        RECT r = rectInPanel(label, panel);
+        UnionRect(&area, &area, &r);
+    }
+    return area;
+}
+
+// How far to scroll one way so that [low, high) lies within [0, visible): nothing when it
+// does, and the low end wins when it cannot.
+int shiftToShow(int low, int high, int visible) {
+    int shift = high > visible ? high - visible : 0;
+    if (low - shift < 0) shift = low;
+    return shift;
+}
+
+// Only the height counts here: the width is brought into view once the box has the focus.
+bool rowInView(HWND box, HWND panel) {
+    RECT area = boxArea(box, panel);
+    RECT view;
+    GetClientRect(panel, &view);
+    return area.top >= 0 && area.bottom <= view.bottom;
+}
+
+HWND boxWindow(HWND panel, int k) { return k ? GetDlgItem(panel, kAnswerBoxBaseId + k) : nullptr; }
+
+}  // namespace
+
+void scrollPanelTo(HWND panel, int bar, int position) {
+    int old = GetScrollPos(panel, bar);
+    SetScrollPos(panel, bar, position, TRUE);
+    int now = GetScrollPos(panel, bar);
+    if (now == old) return;
+    // The scroll copies the pixels on the screen: what still waits to be painted (rows just
+    // moved by a relayout, say) must be painted first, or the copy carries stale pixels along.
+    RedrawWindow(panel, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (bar == SB_VERT) ScrollWindow(panel, 0, old - now, nullptr, nullptr);
+    else ScrollWindow(panel, old - now, 0, nullptr, nullptr);
+}
+
+void bringBoxIntoView(HWND box) {
+    HWND panel = GetParent(box);
+    // While the panel builds its rows (hidden, before its first layout) there is no view yet.
+    if (!panel || !IsWindowVisible(panel)) return;
+    RECT area = boxArea(box, panel);
+    RECT view;
+    GetClientRect(panel, &view);
+    int down = shiftToShow(area.top, area.bottom, view.bottom);
+    int right = shiftToShow(area.left, area.right, view.right);
+    if (down) scrollPanelTo(panel, SB_VERT, GetScrollPos(panel, SB_VERT) + down);
+    if (right) scrollPanelTo(panel, SB_HORZ, GetScrollPos(panel, SB_HORZ) + right);
+}
+
+void keepFocusedBoxInView(HWND panel) {
+    HWND focus = GetFocus();
+    if (!focus || GetParent(focus) != panel) return;
+    int id = GetDlgCtrlID(focus);
+    if (id > kAnswerBoxBaseId && id < kFeedbackLabelBaseId) bringBoxIntoView(focus);
+}
+
+bool focusNeighbourBox(HWND box, int step) {
+    if (!theQuiz) return false;
+    int k = GetDlgCtrlID(box) - kAnswerBoxBaseId;
+    HWND next = boxWindow(GetParent(box), neighbourBox(*theQuiz, k, step));
+    if (!next) return false;
+    SetFocus(next);
+    return true;
+}
+
+void pageFromBox(HWND box, int request) {
+    HWND panel = GetParent(box);
+    SendMessageA(panel, WM_VSCROLL, request, 0);
+    if (!theQuiz || rowInView(box, panel)) return;
+    int step = request == SB_PAGEDOWN ? 1 : -1;
+    // Walk the box's column the way the page went, to the first box in view; past the end of
+    // the column, the last one met.
+    HWND target = box;
+    int k = GetDlgCtrlID(box) - kAnswerBoxBaseId;
+    for (int next = neighbourBox(*theQuiz, k, step); next; next = neighbourBox(*theQuiz, next, step)) {
+        HWND candidate = boxWindow(panel, next);
+        if (!candidate) break;
+        target = candidate;
+        if (rowInView(candidate, panel)) break;
+    }
+    if (target != box) SetFocus(target);
+}
