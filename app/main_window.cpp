@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "quiz/current_quiz.h"
 #include "quiz/progress_file.h"
+#include "ui/panel_view.h"
 #include "ui/scroll_requests.h"
 
 HBRUSH faceBrush = nullptr;
@@ -41,6 +42,8 @@ void onSize(HWND window, WPARAM kind) {
     // Moved into the area a growing window uncovers, the label is painted before the main
     // window erases that area, which does not spare its children: paint it again afterwards.
     InvalidateRect(footer, nullptr, TRUE);
+    // Back from the task bar the window may stay active without being activated again.
+    if (IsWindowVisible(window)) returnFocusToLastBox(window);
 }
 
 void onDestroy() {
@@ -80,6 +83,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_MOUSEWHEEL:
         onMouseWheel(wParam);
         return 0;
+    case WM_ACTIVATE:
+        // Without this the frame itself would take the focus from the answer box.
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            returnFocusToLastBox(window);
+            if (GetFocus() != nullptr && IsChild(window, GetFocus())) return 0;
+        }
+        break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -68,12 +68,21 @@ LRESULT CALLBACK AnswerBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KEYDOWN:
         if (onNavigationKey(box, wParam)) return 0;
         break;
+    case WM_LBUTTONDOWN: {
+        // A click into the box that has the focus already brings no focus message.
+        LRESULT result = forward(box, message, wParam, lParam);
+        bringBoxIntoView(box);
+        return result;
+    }
     case WM_KILLFOCUS:
         gradeBox(box);
         break;
     case WM_CHAR:
         // Neither inserted nor answered with a beep.
         if (wParam == '\r' || wParam == '\t' || wParam == 0) return 0;
+        // Typing into a box that had the focus already (given before the panel was shown,
+        // say) shows it too.
+        bringBoxIntoView(box);
         break;
     case WM_KEYUP:
     case WM_SYSKEYDOWN:

@@ -39,6 +39,8 @@ bool rowInView(HWND box, HWND panel) {
     return area.top >= 0 && area.bottom <= view.bottom;
 }
 
+HWND lastFocusedBox = nullptr;  // the answer box that got the focus last
+
 HWND boxWindow(HWND panel, int k) { return k ? GetDlgItem(panel, kAnswerBoxBaseId + k) : nullptr; }
 
 }  // namespace
@@ -56,6 +58,7 @@ void scrollPanelTo(HWND panel, int bar, int position) {
 }
 
 void bringBoxIntoView(HWND box) {
+    if (GetFocus() == box) lastFocusedBox = box;
     HWND panel = GetParent(box);
     // While the panel builds its rows (hidden, before its first layout) there is no view yet.
     if (!panel || !IsWindowVisible(panel)) return;
@@ -66,6 +69,12 @@ void bringBoxIntoView(HWND box) {
     int right = shiftToShow(area.left, area.right, view.right);
     if (down) scrollPanelTo(panel, SB_VERT, GetScrollPos(panel, SB_VERT) + down);
     if (right) scrollPanelTo(panel, SB_HORZ, GetScrollPos(panel, SB_HORZ) + right);
+}
+
+void returnFocusToLastBox(HWND frame) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(frame, focus)) return;
+    if (lastFocusedBox && IsWindow(lastFocusedBox) && IsChild(frame, lastFocusedBox)) SetFocus(lastFocusedBox);
 }
 
 void keepFocusedBoxInView(HWND panel) {

@@ -11,6 +11,11 @@ void scrollPanelTo(HWND panel, int bar, int position);
 // view (the box first when both cannot be). Acts only once the panel is shown.
 void bringBoxIntoView(HWND box);
 
+// The main window, activated or restored: when the focus is not in one of its children, it
+// goes back to the answer box that had it last, brought into view, so that the player types on
+// where they left off.
+void returnFocusToLastBox(HWND frame);
+
 // After rows moved under it (a found question hidden, a row collapsed or back): the answer
 // box that has the focus, if any, brought back into view.
 void keepFocusedBoxInView(HWND panel);

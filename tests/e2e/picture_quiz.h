@@ -71,7 +71,13 @@ public:
                 waitUntil([&] { return app_->focus() == box; }, 1000);
             }
         } else {
-            for (int presses = 0; presses < 200 && app_->focus() != box; ++presses) app_->key(VK_TAB);
+            // One Tab at a time, each waited for: a Tab pressed before the last one was
+            // handled would go past the box (and round to the first box after the last).
+            for (int presses = 0; presses < 200 && app_->focus() != box; ++presses) {
+                HWND left = app_->focus();
+                app_->key(VK_TAB);
+                waitUntil([&] { return app_->focus() != left; }, 2000);
+            }
         }
         if (app_->focus() != box) return ::testing::AssertionFailure() << "box " << k << " did not get the focus";
         return ::testing::AssertionSuccess();
@@ -90,7 +96,9 @@ public:
         app_->type(text);
         app_->key(VK_RETURN);
         if (!waitUntil([&] { return word(k) == expected; }, 5000))
-            return ::testing::AssertionFailure() << "box " << k << ": \"" << text << "\" gave " << word(k);
+            return ::testing::AssertionFailure() << "box " << k << ": \"" << text << "\" gave " << word(k) << " (the box reads \""
+                                                 << windowText(control(answerBoxId(k))) << "\", the focus is in control "
+                                                 << GetDlgCtrlID(app_->focus()) << ")";
         return ::testing::AssertionSuccess();
     }
 
