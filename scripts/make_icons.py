@@ -40,9 +40,16 @@ def icon(colour_at):
     return directory + entry + image
 
 
+# The player shows these icons on 20 x 20 buttons, drawn at their own 32 x 32 size and
+# centred, so icon pixel (x, y) lands on button pixel (x - 6, y - 6). The button's outline and
+# sunken edge take its outer three pixels and the focus rectangle runs four pixels in: the
+# picture keeps to icon pixels 11 to 20 (button pixels 5 to 14), inside all three.
+FACE_FIRST, FACE_LAST = 11, 20
+
+
 def play_colour(x, y):
-    # A right-pointing green triangle with a dark outline.
-    top, bottom, left, right = 5, 26, 8, 26
+    # A right-pointing green triangle, 10 pixels high and 8 deep.
+    top, bottom, left, right = FACE_FIRST, FACE_LAST, 12, 20
     if not (top <= y <= bottom and x >= left):
         return None
     half = (bottom - top) / 2
@@ -54,9 +61,11 @@ def play_colour(x, y):
 
 
 def stop_colour(x, y):
-    if not (8 <= x <= 23 and 8 <= y <= 23):
+    # A red square, 8 pixels a side.
+    first, last = FACE_FIRST + 1, FACE_LAST - 1
+    if not (first <= x <= last and first <= y <= last):
         return None
-    edge = x in (8, 23) or y in (8, 23)
+    edge = x in (first, last) or y in (first, last)
     return (90, 0, 0) if edge else (200, 40, 40)
 
 
