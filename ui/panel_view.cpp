@@ -31,14 +31,6 @@ int shiftToShow(int low, int high, int visible) {
     return shift;
 }
 
-// Only the height counts here: the width is brought into view once the box has the focus.
-bool rowInView(HWND box, HWND panel) {
-    RECT area = boxArea(box, panel);
-    RECT view;
-    GetClientRect(panel, &view);
-    return area.top >= 0 && area.bottom <= view.bottom;
-}
-
 HWND lastFocusedBox = nullptr;  // the answer box that got the focus last
 
 HWND boxWindow(HWND panel, int k) { return k ? GetDlgItem(panel, kAnswerBoxBaseId + k) : nullptr; }
@@ -95,18 +87,36 @@ bool focusNeighbourBox(HWND box, int step) {
 
 void pageFromBox(HWND box, int request) {
     HWND panel = GetParent(box);
-    SendMessageA(panel, WM_VSCROLL, request, 0);
-    if (!theQuiz || rowInView(box, panel)) return;
-    int step = request == SB_PAGEDOWN ? 1 : -1;
-    // Walk the box's column the way the page went, to the first box in view; past the end of
-    // the column, the last one met.
-    HWND target = box;
+    const int step = request == SB_PAGEDOWN ? 1 : -1;
+    // The box and the rest of its column the way the page goes, each with where it stands
+    // before the page turns; whether it is in view afterwards is reckoned from that and the
+    // distance the content moved, not from the children's places while they are being moved.
+    struct Placed {
+        HWND box;
+        RECT area;
+    };
+    Placed column[2 * kMaxQuestions + 1];
+    int count = 0;
+    column[count++] = {box, boxArea(box, panel)};
     int k = GetDlgCtrlID(box) - kAnswerBoxBaseId;
-    for (int next = neighbourBox(*theQuiz, k, step); next; next = neighbourBox(*theQuiz, next, step)) {
+    for (int next = theQuiz ? neighbourBox(*theQuiz, k, step) : 0; next && count < 2 * kMaxQuestions + 1;
+         next = neighbourBox(*theQuiz, next, step)) {
         HWND candidate = boxWindow(panel, next);
         if (!candidate) break;
-        target = candidate;
-        if (rowInView(candidate, panel)) break;
+        column[count++] = {candidate, boxArea(candidate, panel)};
+    }
+    int before = GetScrollPos(panel, SB_VERT);
+    SendMessageA(panel, WM_VSCROLL, request, 0);
+    int moved = before - GetScrollPos(panel, SB_VERT);
+    RECT view;
+    GetClientRect(panel, &view);
+    auto shown = [&](const Placed& p) { return p.area.top + moved >= 0 && p.area.bottom + moved <= view.bottom; };
+    if (shown(column[0])) return;
+    // The first box in view; past the end of the column, the last one met.
+    HWND target = box;
+    for (int i = 1; i < count; ++i) {
+        target = column[i].box;
+        if (shown(column[i])) break;
     }
     if (target != box) SetFocus(target);
 }
