@@ -58,11 +58,12 @@ TEST(MediaButtons, IconsLeaveTheEdgeAndTheFocusRectangleVisible) {
         app.key(VK_TAB);
         ASSERT_TRUE(waitUntil([&] { return app.focus() == button; }, 3000)) << "Tab did not reach the button";
         IconCheck check;
-        // The button repaints itself with the focus a moment after getting it.
+        // The button repaints itself with the focus a moment after getting it (and a panel
+        // shown a moment ago may not be painted at all yet).
         waitUntil([&] {
             check = checkButton(button);
-            return check.framePixelsColoured == 0;
-        }, 2000);
+            return check.framePixelsColoured == 0 && check.middlePixelsColoured > 20;
+        }, 5000);
         EXPECT_EQ(check.framePixelsColoured, 0) << "pixels of the icon over the button's frame or focus rectangle";
         EXPECT_GT(check.middlePixelsColoured, 20) << "the icon is not drawn";
         RECT around = screenRect(button);
