@@ -20,6 +20,9 @@ packages=(
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 gstreamer1.0-libav:i386
   gstreamer1.0-plugins-ugly:i386
   pulseaudio pulseaudio-utils
+  # Wine's video renderer draws through Direct3D on 32-bit OpenGL; without it an AVI clip
+  # crashes the player.
+  libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
 )
 
 sudo_cmd=()

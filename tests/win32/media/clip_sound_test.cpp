@@ -24,9 +24,11 @@
 namespace {
 
 // The sample audio quiz's six clips are "IMG" 401 to 406; 407 is a 30-second tone, long
-// enough that only the stop button can end it within the test's waits.
+// enough that only the stop button can end it within the test's waits; 408 ten seconds of a
+// red picture with a tone.
 constexpr int kSampleClips = 6;
 constexpr int kToneQuestion = 7;
+constexpr int kRedVideoQuestion = 8;
 
 // The player's event interface {6BF52A51-394A-11D3-B153-00C04F79FAA6}: the control reports
 // its play states through it.
@@ -129,13 +131,16 @@ protected:
         rec = new QuizRecord();
         setRecordDefaults(*rec);
         rec->mode = 2;
-        rec->questionCount = kToneQuestion;
+        rec->questionCount = kRedVideoQuestion;
         theQuiz = rec;
         initMediaHost();
-        main = CreateWindowExA(0, "Static", "main", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
-        for (int n = 1; n <= kToneQuestion; ++n) {
-            HWND host = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 0, 0, main,
+        main = CreateWindowExA(0, "Static", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 320, 260, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+        for (int n = 1; n <= kRedVideoQuestion; ++n) {
+            // The video row's host is 260 x 200, as in a video quiz; the others are hidden.
+            int size = n == kRedVideoQuestion ? 1 : 0;
+            HWND host = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 260 * size,
+                                        200 * size, main,
                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(9900 + n)),
                                         GetModuleHandleA(nullptr), nullptr);
             ASSERT_TRUE(createRowPlayer(host, n)) << "question " << n;
@@ -195,6 +200,65 @@ TEST_F(ClipSound, PlayingAnotherRowStopsTheFirstClip) {
     playRowClip(1);  // about a second of speech, then nothing: the tone must not go on
     EXPECT_TRUE(monitor.waitForSilence(10, 8000)) << "the tone goes on under the other clip: " << peaks(monitor);
     EXPECT_FALSE(monitor.waitForSound(1000));
+}
+
+COLORREF screenColourAt(const RECT& r) {
+    HDC screen = GetDC(nullptr);
+    COLORREF colour = GetPixel(screen, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+bool reddish(COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60; }
+
+struct WindowSearch {
+    HWND known, found;
+};
+
+BOOL CALLBACK findOtherVisibleWindow(HWND w, LPARAM param) {
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (process != GetCurrentProcessId() || w == search->known || !IsWindowVisible(w)) return TRUE;
+    search->found = w;
+    return FALSE;
+}
+
+// A visible top-level window of this process other than the given one: where the control
+// shows a video when it does not draw inside its host.
+HWND otherVisibleWindow(HWND known) {
+    WindowSearch search{known, nullptr};
+    EnumWindows(findOtherVisibleWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Wine's media player control cannot draw a video inside the host it is attached to: the
+// picture goes to a window of its own, outside the quiz window, and the 260 x 200 host stays
+// empty. What can be observed of a video clip is checked here; should the control one day draw
+// in its host, the second half of this test says so.
+TEST_F(ClipSound, AVideoClipPlaysHeardAndSeenButOutsideItsHost) {
+    PlayStates states(rowPlayer(kRedVideoQuestion));
+    playRowClip(kRedVideoQuestion);
+    EXPECT_TRUE(states.sink.reported(wmppsPlaying));
+    ASSERT_TRUE(monitor.waitForSound(8000)) << "the video's sound is not heard";
+    EXPECT_TRUE(pumpUntil([&] { return positionOf(kRedVideoQuestion) > 0.2; }, 5000));
+
+    HWND host = GetDlgItem(main, 9900 + kRedVideoQuestion);
+    RECT hostRect;
+    GetWindowRect(host, &hostRect);
+    HWND video = nullptr;
+    EXPECT_TRUE(pumpUntil([&] { return (video = otherVisibleWindow(main)) != nullptr; }, 5000));
+    if (video) {
+        RECT videoRect;
+        GetWindowRect(video, &videoRect);
+        EXPECT_TRUE(pumpUntil([&] { return reddish(screenColourAt(videoRect)); }, 5000))
+            << "the picture is not red: " << std::hex << screenColourAt(videoRect);
+    }
+    EXPECT_EQ(GetWindow(host, GW_CHILD), nullptr);
+    EXPECT_FALSE(reddish(screenColourAt(hostRect))) << "the host shows the picture: draw it there and test it";
+
+    stopRowClip(kRedVideoQuestion);
+    EXPECT_TRUE(monitor.waitForSilence(10, 3000)) << peaks(monitor);
 }
 
 }  // namespace
