@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-i686-w64-mingw32-g++ -O1 -static -o "$tmp/font_widths.exe" "$root/scripts/font_widths.cpp" -lgdi32 -luser32
+i686-w64-mingw32-g++ -std=c++17 -O1 -static -I"$root" -o "$tmp/font_widths.exe" "$root/scripts/font_widths.cpp" -lgdi32 -luser32
 "$root/scripts/with-wine.sh" wine "$tmp/font_widths.exe" | tr -d '\r' > "$tmp/font_widths.inc"
 grep -q TAMZO_CODE_BOX_MARGINS "$tmp/font_widths.inc"
 mv "$tmp/font_widths.inc" "$root/tools/pack/font_widths.inc"

@@ -7,18 +7,10 @@
 
 #include <string>
 
+#include "tools/pack/player_font_gdi.h"
 #include "tools/pack/text_fit.h"
 
 namespace {
-
-HFONT playerFont(int height, int weight, bool italic, bool underline) {
-    LOGFONTA lf = {};
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    lf.lfItalic = italic;
-    lf.lfUnderline = underline;
-    return CreateFontIndirectA(&lf);
-}
 
 SIZE extentOf(HDC dc, const std::string& text) {
     SIZE extent = {};
@@ -27,20 +19,19 @@ SIZE extentOf(HDC dc, const std::string& text) {
 }
 
 TEST(FontWidths, TheTableIsWhatThePlayersFontsDraw) {
-    // The fonts as the player makes them: the stock GUI font, the title, panel and link fonts.
     struct Case {
         PlayerFont font;
-        HFONT gdi;
         const char* name;
     } cases[] = {
-        {PlayerFont::gui, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), "GUI font"},
-        {PlayerFont::title, playerFont(-15, FW_BOLD, true, false), "title font"},
-        {PlayerFont::panel, playerFont(15, 100, false, false), "panel font"},
-        {PlayerFont::link, playerFont(-13, FW_NORMAL, false, true), "link font"},
+        {PlayerFont::gui, "GUI font"},
+        {PlayerFont::title, "title font"},
+        {PlayerFont::panel, "panel font"},
+        {PlayerFont::link, "link font"},
     };
     HDC dc = CreateCompatibleDC(nullptr);
     for (const Case& c : cases) {
-        HGDIOBJ old = SelectObject(dc, c.gdi);
+        HFONT gdi = createPlayerFont(c.font);
+        HGDIOBJ old = SelectObject(dc, gdi);
         TEXTMETRICA metrics = {};
         GetTextMetricsA(dc, &metrics);
         EXPECT_EQ(lineHeight(c.font), metrics.tmHeight) << c.name;
@@ -53,7 +44,7 @@ TEST(FontWidths, TheTableIsWhatThePlayersFontsDraw) {
         std::string sentence = "Capitale et fleuve de l'\xC9gypte : Tour de France, \xE0 Paris !";
         EXPECT_EQ(textWidth(c.font, sentence), extentOf(dc, sentence).cx) << c.name;
         SelectObject(dc, old);
-        if (c.font != PlayerFont::gui) DeleteObject(c.gdi);
+        if (c.font != PlayerFont::gui) DeleteObject(gdi);
     }
     DeleteDC(dc);
 }
