@@ -27,9 +27,10 @@ ff() {
 # speak WORD: the word in French, slow enough to be understood, as a 16-bit WAV file.
 speak() { espeak-ng -v fr -s 130 -w "$tmp/$1.wav" "$1"; }
 
-# Audio quiz: one spoken word per question, in turn WAV, bare MP3, tagged MP3 and ASF.
+# Audio quiz: one spoken word per question, in turn WAV, bare MP3, tagged MP3 and ASF. The WAV
+# clips are 16-bit: Wine 8's media player turns 8-bit PCM into endless full-scale noise.
 speak bonjour
-ff -i "$tmp/bonjour.wav" -- -ar 8000 -ac 1 -c:a pcm_u8 "$audio/q1_bonjour.wav"
+ff -i "$tmp/bonjour.wav" -- -ar 8000 -ac 1 -c:a pcm_s16le "$audio/q1_bonjour.wav"
 speak fromage
 ff -i "$tmp/fromage.wav" -- -ar 16000 -ac 1 -c:a libmp3lame -b:a 24k \
   -id3v2_version 0 -write_xing 0 "$audio/q2_fromage.mp3"
@@ -39,7 +40,7 @@ ff -i "$tmp/château.wav" -- -ar 22050 -ac 1 -c:a libmp3lame -b:a 32k \
 speak soleil
 ff -i "$tmp/soleil.wav" -- -ar 22050 -ac 1 -c:a wmav2 -b:a 32k -f asf "$audio/q4_soleil.wma"
 speak papillon
-ff -i "$tmp/papillon.wav" -- -ar 11025 -ac 1 -c:a pcm_u8 "$audio/q5_papillon.wav"
+ff -i "$tmp/papillon.wav" -- -ar 11025 -ac 1 -c:a pcm_s16le "$audio/q5_papillon.wav"
 speak montagne
 ff -i "$tmp/montagne.wav" -- -ar 22050 -ac 1 -c:a libmp3lame -b:a 32k \
   -id3v2_version 3 -write_xing 0 "$audio/q6_montagne.mp3"

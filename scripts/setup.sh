@@ -11,6 +11,18 @@ packages=(
   libtomlplusplus-dev libcli11-dev python3 python3-pefile icoutils
   libpng-dev libspng-dev libstb-dev libdeflate-dev zlib1g-dev optipng
   espeak-ng sox ffmpeg
+  # Fonts like Windows: Wine's own System, MS Sans Serif and Tahoma, and the Liberation fonts
+  # with the metrics of Arial, Times New Roman and Courier New (scripts/wine-fonts.reg).
+  fonts-wine fonts-liberation fonts-liberation2
+  # Clips that play under Wine: the 32-bit GStreamer plugins of Wine's media player (ugly
+  # holds the ASF demuxer of WMA and WMV clips) and an audio server whose null output
+  # scripts/with-wine.sh starts.
+  gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 gstreamer1.0-libav:i386
+  gstreamer1.0-plugins-ugly:i386
+  pulseaudio pulseaudio-utils
+  # Wine's video renderer draws through Direct3D on 32-bit OpenGL; without it an AVI clip
+  # crashes the player.
+  libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
 )
 
 sudo_cmd=()

@@ -32,6 +32,7 @@ constexpr int kPictureBox = 260;
 constexpr int kGridBoxLimit = 128;
 constexpr int kTextRowPitch = 25;
 constexpr int kFirstRowTop = 5;
+constexpr int kTwoAnswerLabelWidth = 60;
 
 struct Box {
     int x, y, width, height;
@@ -104,7 +105,11 @@ void buildTextRow(QuizRecord& rec, HWND panel, ProgressFile& progress, int quest
 
     createQuestionFields(rec, panel, progress, question, false, [y](int i, int perQuestion) {
         if (perQuestion == 1) return AnswerField{{610, y, 170, 20}, {790, y, 100, 20}};
-        return AnswerField{{610 + 86 * (i - 1), y, 84, 20}, {790 + 51 * (i - 1), y, 49, 20}};
+        // Two labels as wide as a grid's two-answer labels: the longest feedback words
+        // ("Anagramme", "y a de l'idée") need 56 pixels in the GUI font, inside the border.
+        // They end at 912, within the row's 960 pixels.
+        return AnswerField{{610 + 86 * (i - 1), y, 84, 20},
+                           {790 + (kTwoAnswerLabelWidth + 2) * (i - 1), y, kTwoAnswerLabelWidth, 20}};
     });
 }
 
@@ -220,7 +225,8 @@ struct GridBuilder {
         createQuestionFields(rec, panel, progress, question, true, [=](int i, int perQuestion) {
             if (perQuestion == 1) return AnswerField{{x, line, boxWidth, 20}, {x, line + 19, boxWidth, 20}};
             int y = line + 19 * (i - 1);
-            return AnswerField{{x, y, boxWidth - 59, 20}, {x + boxWidth - 60, y, 60, 20}};
+            return AnswerField{{x, y, boxWidth - 59, 20},
+                               {x + boxWidth - kTwoAnswerLabelWidth, y, kTwoAnswerLabelWidth, 20}};
         });
     }
 

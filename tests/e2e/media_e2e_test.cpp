@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../win32/media/sound_monitor.h"
 #include "../win32/play_support.h"
 #include "quiz_app.h"
 
@@ -159,10 +160,31 @@ TEST(MediaQuizzes, PlayWritesTheClipFileStopAndCloseDeleteIt) {
     EXPECT_TRUE(clipFiles(dir).empty());
 }
 
+// What a person hears: the clip of the row whose play button is pressed reaches the sound
+// output (the null output's monitor under scripts/with-wine.sh), then ends.
+TEST(MediaQuizzes, ThePlayButtonIsHeard) {
+    SoundMonitor monitor;
+    ASSERT_TRUE(monitor.recording()) << "no recording device: run under scripts/with-wine.sh";
+    QuizApp app(kAudioQuiz, scratchDir("media-audio-heard"));
+    openQuiz(app);
+    ASSERT_TRUE(monitor.waitForSilence(4, 5000));
+    for (int n : {2, 4}) {
+        app.click(app.control(Panel::Question, 6000 + n));
+        EXPECT_TRUE(monitor.waitForSound(8000)) << "clip " << n << " is not heard";
+        EXPECT_TRUE(monitor.waitForSilence(10, 8000)) << "clip " << n << " does not end";
+    }
+    app.close();
+    EXPECT_EQ(app.waitForExit(), 0);
+}
+
 TEST(MediaQuizzes, VideoClipIsWrittenWithTheExtensionOfItsFormat) {
     std::string dir = scratchDir("media-video-play");
     QuizApp app(kVideoQuiz, dir);
     openQuiz(app);
+    // Each format takes its own road through Wine's media player (the AVI one through its
+    // Direct3D video renderer, which needs OpenGL): none may bring the player down.
+    app.click(app.control(Panel::Question, 6001));
+    EXPECT_TRUE(waitUntil([&] { return holdsOnly(dir, "tamzo401.AVI"); }));
     app.click(app.control(Panel::Question, 6002));
     EXPECT_TRUE(waitUntil([&] { return holdsOnly(dir, "tamzo402.MPG"); }));
     app.click(app.control(Panel::Question, 6003));

@@ -198,7 +198,7 @@ TEST(PictureSample, PngAnswerPictureAndAccentedAnswerFurtherDown) {
     EXPECT_TRUE(looksLike(pixelAt(star, 0.04, 0.9), kBand));
     EXPECT_TRUE(isVisible(quiz.control(hintLineId(7))));
     EXPECT_EQ(quiz.score(), " 2 / 9");
-    EXPECT_EQ(quiz.code(), "Deux sur neuf");
+    EXPECT_EQ(quiz.code(), "Deux/9");
     screenshot(screenRect(quiz.app().mainWindow()), kShots + "/pictures-solved-bottom.png");
     quiz.closeNormally();
 }

@@ -83,7 +83,7 @@ TEST_F(PlaySample, EnterShowsTheFeedbackWordAndTheScore) {
     }
     EXPECT_EQ(windowText(box(10)), "Renn\xE9s");
     EXPECT_EQ(score(), " 2 / 10");
-    EXPECT_EQ(code(), "Deux sur dix");
+    EXPECT_EQ(code(), "Deux/10");
 
     // Clearing a right answer takes the point back.
     app->click(box(1));
@@ -91,7 +91,7 @@ TEST_F(PlaySample, EnterShowsTheFeedbackWordAndTheScore) {
     app->key(VK_RETURN);
     EXPECT_TRUE(wordBecomes(1, "?"));
     EXPECT_EQ(score(), " 1 / 10");
-    EXPECT_EQ(code(), "Premier pas");
+    EXPECT_EQ(code(), "D\xE9part");
     closeNormally();
 }
 

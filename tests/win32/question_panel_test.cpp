@@ -6,6 +6,7 @@
 #include "media/media_player.h"
 #include "quiz/progress_file.h"
 #include "tests/win32/panel_fixture.h"
+#include "ui/answer_text.h"
 #include "ui/scroll_requests.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(QuestionPanelTest, TextQuizWithTwoAnswersHasTwoBoxesPerRow) {
         for (int i = 1; i <= 2; ++i) {
             int k = 2 * (n - 1) + i;
             expected.push_back({4000 + k, "Edit", kTextBox, at(610 + 86 * (i - 1), y, 84, 20), ""});
-            expected.push_back({5000 + k, "Static", kFramed, at(790 + 51 * (i - 1), y, 49, 20), "?"});
+            expected.push_back({5000 + k, "Static", kFramed, at(790 + 62 * (i - 1), y, 60, 20), "?"});
         }
     }
     expectControls(controls(), expected);
@@ -308,6 +309,44 @@ TEST_F(QuestionPanelTest, LabelColoursFollowTheirWords) {
     EXPECT_EQ(SendMessageA(panel, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(panel)),
               reinterpret_cast<LRESULT>(rec->backBrush));
     DeleteDC(dc);
+}
+
+// Every feedback word fits inside its label, measured with the font the label really draws
+// with (the GUI font of two-answer labels, the system font of the others) as the project's
+// Wine prefix maps it to the fonts of Windows' metrics.
+TEST_F(QuestionPanelTest, EveryFeedbackWordFitsItsLabelInTheLabelsFont) {
+    const char* const words[] = {kWordRight,   kWordWrong,    kWordAnagram, kWordOneEdit,     kWordTwoEdits,
+                                 kWordTooLong, kWordTooShort, kWordClose,   kWordMostlyRight};
+    struct Layout {
+        int mode, answersPerQuestion;
+    } layouts[] = {{0, 1}, {0, 2}, {1, 1}, {1, 2}};
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE("mode " + std::to_string(layout.mode) + ", " + std::to_string(layout.answersPerQuestion) +
+                     " answers per question");
+        setQuiz(layout.mode, layout.answersPerQuestion, 0, {"Paris", "Rome"});
+        createPanel();
+        for (int k = 1; k <= 2 * layout.answersPerQuestion; ++k) {
+            HWND label = item(kFeedbackLabelBaseId + k);
+            ASSERT_NE(label, nullptr) << "label " << k;
+            RECT client;
+            GetClientRect(label, &client);
+            HFONT font = reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0));
+            HDC dc = GetDC(label);
+            HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+            char face[LF_FACESIZE] = "";
+            GetTextFaceA(dc, LF_FACESIZE, face);
+            for (const char* word : words) {
+                SIZE extent = {};
+                GetTextExtentPoint32A(dc, word, lstrlenA(word), &extent);
+                EXPECT_LE(extent.cx, client.right) << "\"" << word << "\" in " << face << " in label " << k;
+            }
+            SelectObject(dc, old);
+            ReleaseDC(label, dc);
+        }
+        DestroyWindow(panel);
+        panel = nullptr;
+        rec->clear();
+    }
 }
 
 }  // namespace

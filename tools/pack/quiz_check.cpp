@@ -1,6 +1,7 @@
 #include "tools/pack/quiz_check.h"
 
 #include "tools/pack/cp1252.h"
+#include "tools/pack/text_fit.h"
 #include "tools/pack/typing_warnings.h"
 
 namespace {
@@ -25,6 +26,7 @@ public:
         for (size_t i = 0; i < source.questions.size(); ++i)
             out.questions[i] = question(source, static_cast<int>(i) + 1);
         checkCodes(source, out);
+        warnAboutTextFit(out, diags_);
         return out;
     }
 
