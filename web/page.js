@@ -172,7 +172,8 @@
   }
 
   function buildCell(question) {
-    return el('section', { class: 'cell', id: `question-${question}`, 'aria-label': `Question ${question}` },
+    const rowStart = (question - 1) % 3 === 0 ? ' row-start' : '';
+    return el('section', { class: `cell${rowStart}`, id: `question-${question}`, 'aria-label': `Question ${question}` },
       buildMedia(question),
       el('div', { class: 'line' },
         el('span', { class: 'number', text: `${question}.` }),

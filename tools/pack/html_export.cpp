@@ -94,6 +94,19 @@ std::string packageJson(const PagePackage& package) {
            base64(package.codes.data(), package.codes.size()) + "\"}";
 }
 
+// Browsers play WAV and MP3 (and the pictures); the player's other clip formats stay silent
+// in the page, which then says so on its row.
+void warnUnplayableClips(const std::vector<ResourceEntry>& media, const std::string& path, std::ostream& err) {
+    for (uint16_t n = 1; n <= kPackMaxQuestions; ++n) {
+        const ResourceEntry* clip = find(media, kImg, kQuestionMediaBase + n);
+        if (!clip) continue;
+        std::string type = mediaType(clip->data);
+        if (type.rfind("image/", 0) == 0 || type == "audio/mpeg" || type == "audio/wav") continue;
+        err << path << ": avertissement: question " << n << ": clip " << clipExtension(clip->data)
+            << " que les navigateurs ne lisent pas (WAV et MP3 se lisent partout)\n";
+    }
+}
+
 void replaceOnce(std::string& text, const std::string& marker, const std::string& value) {
     size_t at = text.find(marker);
     if (at != std::string::npos) text.replace(at, marker.size(), value);
@@ -181,6 +194,7 @@ int htmlCommand(const std::string& inputPath, const std::string& outputPath, std
     int code = endsWithExe(inputPath) ? packageFromExecutable(inputPath, package, err)
                                       : packageFromQuiz(inputPath, package, err);
     if (code) return code;
+    warnUnplayableClips(package.media, inputPath, err);
     std::string problem;
     if (!writeFileAtomically(outputPath, buildPage(package), problem)) return fail(err, outputPath, problem, kExitFiles);
     return 0;

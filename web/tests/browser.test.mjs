@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { need, sampleNames } from './core_harness.mjs';
 
@@ -237,6 +237,47 @@ async function playRound(file, answers) {
   await context.close();
   return state;
 }
+
+// The end-to-end tests' own quizzes (two answers per question, answer mode 4), beside this file.
+const testQuiz = (name) => pageFrom(path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'tests', 'e2e', 'quizzes', `${name}.toml`), name);
+
+test('two answers: a question counts once both boxes are right; a found row collapses, a last row of one never', async () => {
+  const answers = [['rouge', 'un'], ['vert', 'deux'], ['bleu', 'trois'], [], [], [], ['rose', 'sept']];
+  const { page, context } = await open(testQuiz('pictures_two'));
+  assert.equal(await page.$$eval('input.answer', (n) => n.length), 14);
+  assert.equal(await page.textContent('#question-1 .caption'), 'Couleur');
+  await answer(page, 1, 'rouge');
+  assert.equal(await word(page, 1), 'BRAVO');
+  assert.equal(await score(page), ' 0 / 7');
+  await answer(page, 2, 'un');
+  assert.equal(await score(page), ' 1 / 7');
+  assert.equal(await code(page), 'code 1');
+  for (const q of [2, 3, 7]) {
+    await answer(page, 2 * q - 1, answers[q - 1][0]);
+    await answer(page, 2 * q, answers[q - 1][1]);
+  }
+  assert.equal(await score(page), ' 4 / 7');
+  await page.check('#cacher');
+  for (const q of [1, 2, 3]) assert.equal(await page.isVisible(`#question-${q}`), false, `question ${q}`);
+  assert.equal(await page.isVisible('#answer-13'), true, 'question 7 keeps its boxes');
+  assert.equal(await page.isVisible('#picture-7'), false, 'but loses its picture');
+  await page.uncheck('#cacher');
+  assert.equal(await page.isVisible('#picture-7'), true);
+  await context.close();
+});
+
+test('answer mode 4: every hint line shows once the whole quiz is found, unless Cacher is on', async () => {
+  const answers = ['rouge', 'vert', 'bleu', 'jaune', 'violet', 'orange', 'rose'];
+  for (const hide of [false, true]) {
+    const { page, context } = await open(testQuiz('pictures_end4'));
+    if (hide) await page.check('#cacher');
+    for (let q = 1; q < 7; ++q) await answer(page, q, answers[q - 1]);
+    assert.equal(await page.isVisible('#hint-1'), false, 'nothing before the end');
+    await answer(page, 7, answers[6]);
+    assert.equal(await page.isVisible('#hint-7'), !hide);
+    await context.close();
+  }
+});
 
 const exeDir = process.env.TAMZO_SAMPLE_EXES;
 test('the page converted from each sample executable plays like the page from its TOML', { skip: !exeDir && 'TAMZO_SAMPLE_EXES not set' }, async () => {
