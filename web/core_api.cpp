@@ -63,7 +63,6 @@ EMSCRIPTEN_KEEPALIVE const char* tz_load_message() {
 
 EMSCRIPTEN_KEEPALIVE int tz_mode() { return page->rec.mode; }
 EMSCRIPTEN_KEEPALIVE int tz_question_count() { return questionCountOf(page->rec); }
-EMSCRIPTEN_KEEPALIVE int tz_declared_question_count() { return page->rec.questionCount; }
 EMSCRIPTEN_KEEPALIVE int tz_answers_per_question() { return answersPerQuestionOf(page->rec); }
 EMSCRIPTEN_KEEPALIVE int tz_box_count() { return answerBoxCount(page->rec); }
 EMSCRIPTEN_KEEPALIVE int tz_answer_mode() { return page->rec.answerMode; }
@@ -102,7 +101,6 @@ EMSCRIPTEN_KEEPALIVE const char* tz_link_target() {
 }
 
 // Play state.
-EMSCRIPTEN_KEEPALIVE void tz_reset() { resetPlay(*page); }
 EMSCRIPTEN_KEEPALIVE void tz_set_typed(int box, const char* text) { setTyped(*page, box, text); }
 EMSCRIPTEN_KEEPALIVE const char* tz_typed(int box) {
     return box >= 1 && box <= answerBoxCount(page->rec) ? page->typed[box] : "";

@@ -161,14 +161,17 @@
     }
     const clip = media[`q${question}`];
     const isVideo = quiz.mode === MODE.video;
-    const player = el(isVideo ? 'video' : 'audio', { id: `clip-${question}`, preload: 'none', playsinline: true });
     return el('div', { class: isVideo ? 'media video' : 'media audio' },
-      isVideo ? player : null,
-      el('div', { class: 'transport' },
-        el('button', { type: 'button', id: `play-${question}`, class: 'play', 'aria-label': `Écouter la question ${question}`, text: '▶' }),
-        el('button', { type: 'button', id: `stop-${question}`, class: 'stop', 'aria-label': `Arrêter la question ${question}`, text: '■' })),
-      isVideo ? null : player,
+      el(isVideo ? 'video' : 'audio', { id: `clip-${question}`, preload: 'none', playsinline: true }),
       el('span', { class: 'clip-note', id: `clip-note-${question}`, hidden: !!clip || undefined, text: clip ? '' : 'pas de clip' }));
+  }
+
+  // Play and stop come after the boxes, as in the player's tab order, and show to their left.
+  function transport(question) {
+    if (quiz.mode !== MODE.audio && quiz.mode !== MODE.video) return null;
+    return el('div', { class: 'transport' },
+      el('button', { type: 'button', id: `play-${question}`, class: 'play', 'aria-label': `Écouter la question ${question}`, text: '▶' }),
+      el('button', { type: 'button', id: `stop-${question}`, class: 'stop', 'aria-label': `Arrêter la question ${question}`, text: '■' }));
   }
 
   function buildCell(question) {
@@ -177,7 +180,8 @@
       buildMedia(question),
       el('div', { class: 'line' },
         el('span', { class: 'number', text: `${question}.` }),
-        el('div', { class: 'fields' }, ...answerFields(question))),
+        el('div', { class: 'fields' }, ...answerFields(question)),
+        transport(question)),
       quiz.hasHints ? el('div', { class: 'hint', id: `hint-${question}`, hidden: true, text: textAt(core._tz_hint(question)) }) : null);
   }
 

@@ -86,6 +86,8 @@ test('every sample page opens with its header, its rows and the stable ids, and 
     assert.equal(!!(await page.$('#picture-1')), name === 'images', name);
     assert.equal(!!(await page.$('#play-1')) && !!(await page.$('#stop-1')), name === 'audio' || name === 'video', name);
     assert.equal(!!(await page.$('#hint-1')), name !== 'texte', `${name}: hint lines in grid quizzes with answer mode > 1`);
+    // The link opens only web and mail addresses; a bare host name gets http:// in front.
+    assert.equal(await page.getAttribute('#link', 'href'), 'http://tamzo.example', name);
     await page.screenshot({ path: path.join(shots, `${name}-desktop.png`) });
     assert.deepEqual(errors, [], name);
     onlyLocal(requests);
@@ -195,6 +197,10 @@ test('picture quiz: answer pictures and hints on solving, Cacher collapses a fou
 
 test('audio quiz: play starts the clip, stop ends it', async () => {
   const { page, context, requests } = await open(tomlPage('audio'));
+  // As in the player, Tab runs through a question's boxes, then its play and stop buttons.
+  await page.focus('#answer-1');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'play-1');
   await page.click('#play-1');
   await page.waitForFunction(() => {
     const clip = document.getElementById('clip-1');
