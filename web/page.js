@@ -387,6 +387,11 @@
 
   function wireEvents(main) {
     main.addEventListener('focusin', (e) => { if (e.target.matches('input.answer')) e.target.select(); });
+    // The core always holds what the boxes show, as the player reads its boxes' texts: the
+    // other box of a two-answer question and the progress file see text not yet graded.
+    main.addEventListener('input', (e) => {
+      if (e.target.matches('input.answer')) setTyped(Number(e.target.dataset.box), e.target.value);
+    });
     // Leaving a box grades it, as losing the focus does in the player (Tab included).
     main.addEventListener('focusout', (e) => { if (e.target.matches('input.answer')) grade(e.target); });
     main.addEventListener('keydown', (e) => {
@@ -407,6 +412,8 @@
       if (kind === 'play') playClip(Number(n));
       else if (kind === 'stop') stopClip();
     });
+    // Closing the page keeps the progress, as closing the player's window saves it.
+    window.addEventListener('pagehide', keepProgress);
     // The help key of the browser is not the quiz's F1.
     window.addEventListener('help', (e) => e.preventDefault());
     document.getElementById('sauver').addEventListener('click', keepProgress);

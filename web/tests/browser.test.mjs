@@ -139,12 +139,14 @@ test('progress is kept in the browser, restored and regraded on reload, and move
   await answer(page, 2, answers[1]);
   await page.fill('#answer-3', 'pas encore');  // typed, not graded: Sauver keeps it too
   await page.click('#sauver');
+  await page.fill('#answer-6', 'sans Entrée');  // neither graded nor saved: leaving the page keeps it
   await page.reload();
   await page.waitForSelector('body[data-ready="1"]', { timeout: READY_TIMEOUT });
   assert.equal(await page.inputValue('#answer-2'), answers[1]);
   assert.equal(await word(page, 2), 'BRAVO');
   assert.equal(await page.inputValue('#answer-3'), 'pas encore');
   assert.equal(await word(page, 3), 'FAUX');
+  assert.equal(await page.inputValue('#answer-6'), 'sans Entrée');
   assert.equal(await score(page), ' 2 / 10');
   assert.equal(await code(page), codes[1]);
 
@@ -152,7 +154,7 @@ test('progress is kept in the browser, restored and regraded on reload, and move
   await page.click('#header details summary');
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#exporter')]);
   const file = readFileSync(await download.path());
-  const lines = [answers[0], answers[1], 'pas encore', '', '', '', '', '', '', ''];
+  const lines = [answers[0], answers[1], 'pas encore', '', '', 'sans Entrée', '', '', '', ''];
   assert.deepEqual(file, Buffer.from(lines.map((l) => `${l}\r\n`).join(''), 'latin1'));
   assert.equal(download.suggestedFilename(), 'texte.txt');
 
