@@ -4,7 +4,7 @@
 // sample executables must play the same.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -310,5 +310,26 @@ test('an executable without .tzlink still gives its link, by scanning its data',
   assert.equal(await page.textContent('#link'), 'tamzo.example');
   assert.equal(await page.textContent('#footer'), 'Exemple livré avec Tamzo');
   await context.close();
-  assert.ok(existsSync(renamed));
+  // unpack finds it the same way.
+  const unpacked = path.join(scratch, 'renamed-unpacked');
+  execFileSync(need('TAMZO_PACK'), ['unpack', renamed, '-o', unpacked], { stdio: ['ignore', 'ignore', 'pipe'] });
+  assert.match(readFileSync(path.join(unpacked, 'quiz.toml'), 'utf8'), /^lien = "tamzo\.example"$/m);
+  // With the block itself gone as well, the page gets an empty link and the tool says so.
+  const blank = Buffer.from(exe);
+  const linkAt = blank.indexOf(Buffer.from(pagePackageLink(path.join(scratch, 'renamed.html'))));
+  assert.ok(linkAt > 0);
+  blank.fill(0, linkAt, linkAt + 70);
+  const blankPath = path.join(scratch, 'blank.exe');
+  writeFileSync(blankPath, blank);
+  const out = path.join(scratch, 'blank.html');
+  const warning = spawnSync(need('TAMZO_PACK'), ['html', blankPath, '-o', out], { encoding: 'utf8' });
+  assert.equal(warning.status, 0);
+  assert.match(warning.stderr, /avertissement: pas de bloc du lien/);
+  assert.ok(existsSync(out));
 });
+
+function pagePackageLink(file) {
+  const html = readFileSync(file, 'latin1');
+  const pkg = JSON.parse(html.match(/id="tamzo-package">([^<]*)</)[1]);
+  return Buffer.from(pkg.link, 'base64').subarray(0, 40);
+}
