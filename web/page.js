@@ -9,6 +9,7 @@
   const TEXT = { title: 0, author: 1, explanations: 2, answer1Label: 3, answer2Label: 4, link: 5, footer: 6 };
   const MODE = { text: 0, pictures: 1, audio: 2, video: 3 };
   const PICTURE_BOX = 260;
+  const LINK_BLOCK_SIZE = 70;  // the link block is stored as 70 bytes, zeros after its stream
   const GRID_BOX_LIMIT = 128;  // the grid boxes' EM_LIMITTEXT
   const TEXT_BOX_LIMIT = 259;
   const WORD_COLOURS = {
@@ -50,8 +51,8 @@
   // --- Loading ----------------------------------------------------------------------------
 
   function loadPackage(pkg) {
-    const link = new Uint8Array(70);
-    link.set(fromBase64(pkg.link).slice(0, 70));
+    const link = new Uint8Array(LINK_BLOCK_SIZE);
+    link.set(fromBase64(pkg.link).slice(0, LINK_BLOCK_SIZE));
     const questions = fromBase64(pkg.questions);
     const codes = fromBase64(pkg.codes);
     storageKey = 'tamzo:' + contentKey([link, questions, codes]);
