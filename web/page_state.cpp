@@ -5,80 +5,49 @@
 
 #include "quiz/progress_lines.h"
 #include "ui/answer_box_numbers.h"
+#include "ui/answer_flow.h"
 #include "ui/answer_text.h"
 #include "ui/row_hiding.h"
 
 namespace {
 
-constexpr int kModePicturesOnSolve = 1;
-constexpr int kModeHintOnSolve = 2;
-constexpr int kModeHintAndPictureOnSolve = 3;
-constexpr int kModeHintsOnCompletion = 4;
 constexpr int kModeWordCount = 5;
-constexpr int kModePictureOnSolveHintsOnCompletion = 6;
-constexpr char kNoCode[] = "      ";
 
-bool reads(const PageState& page, int box, const char* text) { return std::strcmp(page.word[box], text) == 0; }
+// The answer check's board over the page's arrays.
+class PageBoard final : public AnswerBoard {
+public:
+    explicit PageBoard(PageState& page) : page_(page) {}
 
-const char* expectedAnswer(const QuestionNode& node, int answer) { return answer == 1 ? node.answer1 : node.answer2; }
-
-bool completionTestApplies(const QuizRecord& rec) {
-    return rec.answerMode == kModeHintsOnCompletion || rec.answerMode == kModePictureOnSolveHintsOnCompletion;
-}
-
-void setHint(PageState& page, int question, bool shown) {
-    // The hint line exists only above answer mode 1; the word count of mode 5 never hides.
-    if (page.rec.answerMode > 1) page.hintShown[question] = shown;
-}
-
-void runCompletionTest(PageState& page) {
-    if (page.rec.completed == 1) return;
-    int boxes = answerBoxCount(page.rec);
-    for (int k = 1; k <= boxes; ++k)
-        if (!reads(page, k, kWordRight)) return;
-    page.rec.completed = 1;
-    if (page.hideFound) return;
-    for (int q = 1; q <= questionCountOf(page.rec); ++q) setHint(page, q, true);
-}
-
-// The player recounts from the labels, then lays the rows out again (Cacher).
-void updateScore(PageState& page) {
-    int perQuestion = answersPerQuestionOf(page.rec);
-    int questions = questionCountOf(page.rec);
-    int solved = 0;
-    for (int q = 1; q <= questions; ++q) {
-        bool all = true;
-        for (int b = 1; b <= perQuestion && all; ++b) all = reads(page, (q - 1) * perQuestion + b, kWordRight);
-        if (all) ++solved;
+    void readTyped(int box, char (&text)[kTextSize]) override { copyText(text, kTextSize, boxText(page_.typed, box)); }
+    void readWord(int box, char (&word)[kFeedbackWordLimit]) override {
+        copyText(word, kFeedbackWordLimit, boxText(page_.word, box));
     }
-    std::snprintf(page.score, sizeof page.score, " %d / %d", solved, page.rec.questionCount);
-    copyText(page.code, kTextSize, solved >= 1 ? page.rec.codes[solved - 1] : kNoCode);
-    setHideFound(page, page.hideFound);
-}
-
-bool questionSolvedByTexts(const PageState& page, const QuestionNode& node, int question) {
-    int perQuestion = answersPerQuestionOf(page.rec);
-    for (int b = 1; b <= perQuestion; ++b)
-        if (!answerMatches(expectedAnswer(node, b), page.typed[(question - 1) * perQuestion + b], bytesEqual))
-            return false;
-    return true;
-}
-
-void revealSolvedQuestion(PageState& page, int question) {
-    switch (page.rec.answerMode) {
-    case kModePicturesOnSolve:
-    case kModePictureOnSolveHintsOnCompletion:
-        page.answerPictureShown[question] = true;
-        break;
-    case kModeHintOnSolve:
-        setHint(page, question, true);
-        break;
-    case kModeHintAndPictureOnSolve:
-        setHint(page, question, true);
-        page.answerPictureShown[question] = true;
-        break;
+    void writeWord(int box, const char* word) override {
+        if (inRange(box)) copyText(page_.word[box], kPageWordSize, word);
     }
-}
+    // The hint line exists only above answer mode 1 (the page shows it only in grid quizzes).
+    void showHint(int question, bool shown) override {
+        if (page_.rec.answerMode > 1 && question >= 1 && question <= kMaxQuestions) page_.hintShown[question] = shown;
+    }
+    void showAnswerPicture(int question) override {
+        if (question >= 1 && question <= kMaxQuestions) page_.answerPictureShown[question] = true;
+    }
+    bool hideFoundChecked() override { return page_.hideFound; }
+    void showScore(const char* score, const char* code) override {
+        copyText(page_.score, sizeof page_.score, score);
+        copyText(page_.code, kTextSize, code);
+    }
+    void relayout() override { setHideFound(page_, page_.hideFound); }
+
+private:
+    bool inRange(int box) const { return box >= 1 && box <= answerBoxCount(page_.rec); }
+    template <size_t N>
+    const char* boxText(const char (&texts)[kPageMaxBoxes + 1][N], int box) const {
+        return inRange(box) ? texts[box] : "";
+    }
+
+    PageState& page_;
+};
 
 }  // namespace
 
@@ -103,29 +72,8 @@ void setTyped(PageState& page, int box, const char* text) {
 }
 
 bool checkBox(PageState& page, int box) {
-    if (box < 1 || box > answerBoxCount(page.rec)) return false;
-    int perQuestion = answersPerQuestionOf(page.rec);
-    int question = questionOfBox(box, perQuestion);
-    QuestionNode* node = questionAt(page.rec, question);
-    if (!node) return false;
-
-    Verdict verdict = gradeAnswer(expectedAnswer(*node, answerOfBox(box, perQuestion)), page.typed[box], bytesEqual);
-    if (verdict.exactLong) node->found = 1;
-    if (reads(page, box, verdict.word)) return false;
-
-    copyText(page.word[box], kPageWordSize, verdict.word);
-    if (std::strcmp(verdict.word, kWordRight) == 0) {
-        if (questionSolvedByTexts(page, *node, question)) {
-            node->found = 1;
-            revealSolvedQuestion(page, question);
-        }
-    } else {
-        if (page.rec.answerMode != kModeWordCount) setHint(page, question, false);
-        page.rec.completed = 0;
-    }
-    if (completionTestApplies(page.rec)) runCompletionTest(page);
-    updateScore(page);
-    return true;
+    PageBoard board(page);
+    return checkAnswerOn(page.rec, board, box, bytesEqual);
 }
 
 void spreadAnswer(PageState& page, int box) {
@@ -137,7 +85,7 @@ void spreadAnswer(PageState& page, int box) {
     // loses it; the last one is graded when the focus comes back to the box of F1.
     int focused = box;
     for (int k = 1; k <= boxes; ++k) {
-        if (reads(page, k, kWordRight)) continue;
+        if (std::strcmp(page.word[k], kWordRight) == 0) continue;
         copyText(page.typed[k], kTextSize, own);
         if (k != focused) {
             checkBox(page, focused);
