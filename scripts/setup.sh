@@ -24,6 +24,9 @@ packages=(
   # crashes the player.
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
 )
+# The web page: Emscripten builds the WebAssembly core (its JavaScript passes need node's
+# acorn); the browser tests drive Debian's chromium.
+packages+=(emscripten node-acorn nodejs chromium)
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
@@ -42,5 +45,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# npm may come with node already; Debian's own npm is installed only when none is on PATH.
+if ! command -v npm >/dev/null; then
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm >/dev/null
+fi
+# playwright-core for the browser tests, at the version of the lock file; it drives the
+# system chromium and downloads no browser of its own.
+web_tests="$(cd "$(dirname "$0")/.." && pwd)/web/tests"
+if [ ! -d "$web_tests/node_modules/playwright-core" ]; then
+  (cd "$web_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
 fi
 echo "setup: all packages present"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "tools/pack/html_export.h"
 #include "tools/pack/pack_commands.h"
 
 namespace {
@@ -43,9 +44,15 @@ int main(int argc, char** argv) {
     unpackCmd->add_option("exe", packedPath, "programme d'un quiz")->required();
     unpackCmd->add_option("-o,--output", outputDir, "dossier ou ecrire quiz.toml et les medias")->required();
 
+    std::string pageInput, pagePath;
+    CLI::App* htmlCmd = app.add_subcommand("html", "produit une page web autonome qui joue le quiz (depuis le TOML ou le .exe)");
+    htmlCmd->add_option("quiz", pageInput, "description du quiz (.toml) ou programme d'un quiz (.exe)")->required();
+    htmlCmd->add_option("-o,--output", pagePath, "page a produire (.html)")->required();
+
     CLI11_PARSE(app, argc, argv);
     build.scramble = !noScramble;
     if (*buildCmd) return buildCommand(build, std::cerr);
     if (*checkCmd) return checkCommand(checkPath, std::cerr);
+    if (*htmlCmd) return htmlCommand(pageInput, pagePath, std::cerr);
     return unpackCommand(packedPath, outputDir, std::cerr);
 }

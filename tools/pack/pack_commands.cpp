@@ -6,6 +6,8 @@
 
 #include "quiz/package_parse.h"
 #include "tools/pack/cp1252.h"
+#include "tools/pack/link_scan.h"
+#include "tools/pack/pack_files.h"
 #include "tools/pack/package_blocks.h"
 #include "tools/pack/pe_writer.h"
 #include "tools/pack/quiz_check.h"
@@ -14,10 +16,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr int kExitRefused = 1;
-constexpr int kExitFiles = 2;
 constexpr uintmax_t kMaxInputFile = 256u * 1024 * 1024;
 const ResourceName kPatchType = ResourceName::string("PATCH");
 
@@ -87,6 +85,8 @@ int loadQuiz(const std::string& quizPath, QuizModel& converted, Diagnostics& dia
     return diags.hasErrors() ? kExitRefused : 0;
 }
 
+namespace {
+
 ResourceEntry patchResource(uint16_t id, std::vector<uint8_t> data) {
     return {kPatchType, ResourceName::number(id), 0, 0, std::move(data)};
 }
@@ -124,7 +124,8 @@ void convertTextsToUtf8(QuizModel& quiz) {
 }
 
 // Reads the package of a packed player into the model (Windows-1252 texts).
-bool readPackage(const PeImage& image, const std::vector<ResourceEntry>& resources, QuizModel& quiz, std::string& problem) {
+bool readPackage(const PeImage& image, const std::vector<ResourceEntry>& resources, QuizModel& quiz, std::string& problem,
+                 std::ostream& warnings) {
     std::array<uint8_t, kPackLinkBlockBytes> link{};
     const ResourceEntry* questions = findPatch(resources, kQuestionBlockId);
     const ResourceEntry* codes = findPatch(resources, kCodeBlockId);
@@ -133,7 +134,8 @@ bool readPackage(const PeImage& image, const std::vector<ResourceEntry>& resourc
         return false;
     }
     bool scrambled = false;
-    return readLinkSection(image, link, problem) && readLinkBlock(link.data(), link.size(), quiz, problem) &&
+    if (findLinkBlock(image, link) == LinkBlockSource::Defaults) warnings << kNoLinkBlockWarning << '\n';
+    return readLinkBlock(link.data(), link.size(), quiz, problem) &&
            readQuestionBlock(questions->data, quiz, scrambled, problem) &&
            readCodeBlock(codes->data, scrambled, quiz, problem);
 }
@@ -190,7 +192,7 @@ int unpackCommand(const std::string& packedPath, const std::string& outputDir, s
     std::vector<ResourceEntry> resources;
     QuizModel quiz;
     if (!readPeImage(std::move(bytes), image, problem) || !readResources(image, resources, problem) ||
-        !readPackage(image, resources, quiz, problem))
+        !readPackage(image, resources, quiz, problem, err))
         return fail(err, packedPath, problem, kExitRefused);
     std::error_code ec;
     fs::create_directories(fs::u8path(outputDir), ec);

@@ -1,0 +1,467 @@
+// The page's interface around the WebAssembly core: it builds the header strip and the rows
+// from the record the core loaded, hands typed text to the core for grading and shows what
+// the core decided (words, score, code, hint lines, answer pictures, rows hidden by "Cacher").
+// Everything the page shows comes from the data embedded in it; nothing is fetched.
+(() => {
+  'use strict';
+
+  // Texts of the record, in the order of tz_text.
+  const TEXT = { title: 0, author: 1, explanations: 2, answer1Label: 3, answer2Label: 4, link: 5, footer: 6 };
+  const MODE = { text: 0, pictures: 1, audio: 2, video: 3 };
+  const PICTURE_BOX = 260;
+  const LINK_BLOCK_SIZE = 70;  // the link block is stored as 70 bytes, zeros after its stream
+  const GRID_BOX_LIMIT = 128;  // the grid boxes' EM_LIMITTEXT
+  const TEXT_BOX_LIMIT = 259;
+  const WORD_COLOURS = {
+    '?': 'empty', BRAVO: 'right', FAUX: 'wrong', Anagramme: 'anagram',
+  };
+
+  let core;
+  let storageKey = '';
+  const media = {};
+  let playing = null;  // { question, element }
+
+  // --- The core's memory: texts in, texts out --------------------------------------------
+
+  function withBytes(bytes, action) {
+    const at = core._malloc(bytes.length + 1);
+    core.HEAPU8.set(bytes, at);
+    core.HEAPU8[at + bytes.length] = 0;
+    try { return action(at, bytes.length); } finally { core._free(at); }
+  }
+
+  function bytesAt(at, length) {
+    if (length === undefined) { length = 0; while (core.HEAPU8[at + length]) ++length; }
+    return core.HEAPU8.slice(at, at + length);
+  }
+
+  const textAt = (at) => Cp1252.decode(bytesAt(at));
+
+  function fromBase64(text) {
+    const raw = atob(text || '');
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+
+  function embedded(id) {
+    try { return JSON.parse(document.getElementById(id).textContent); } catch (e) { return {}; }
+  }
+
+  // --- Loading ----------------------------------------------------------------------------
+
+  function loadPackage(pkg) {
+    const link = new Uint8Array(LINK_BLOCK_SIZE);
+    link.set(fromBase64(pkg.link).slice(0, LINK_BLOCK_SIZE));
+    const questions = fromBase64(pkg.questions);
+    const codes = fromBase64(pkg.codes);
+    storageKey = 'tamzo:' + contentKey([link, questions, codes]);
+    return withBytes(link, (l) => withBytes(questions, (q, qn) => withBytes(codes, (c, cn) => core._tz_load(l, q, qn, c, cn))));
+  }
+
+  // Progress is kept per quiz content: two 32-bit FNV-1a hashes over the stored blocks.
+  function contentKey(blocks) {
+    let a = 0x811c9dc5, b = 0x01000193 ^ 0x5bd1e995;
+    for (const block of blocks) {
+      for (const byte of block) {
+        a = Math.imul(a ^ byte, 0x01000193) >>> 0;
+        b = Math.imul(b ^ byte, 0x5bd1e995) >>> 0;
+      }
+      a = Math.imul(a ^ 0xff, 0x01000193) >>> 0;
+    }
+    return a.toString(16).padStart(8, '0') + b.toString(16).padStart(8, '0');
+  }
+
+  // --- Elements ----------------------------------------------------------------------------
+
+  function el(tag, attributes, ...children) {
+    const node = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes || {})) {
+      if (value === undefined || value === null || value === false) continue;
+      if (name === 'class') node.className = value;
+      else if (name === 'text') node.textContent = value;
+      else node.setAttribute(name, value === true ? '' : value);
+    }
+    for (const child of children) if (child) node.append(child);
+    return node;
+  }
+
+  const quiz = {};
+
+  function readRecord() {
+    quiz.mode = core._tz_mode();
+    quiz.questions = core._tz_question_count();
+    quiz.perQuestion = core._tz_answers_per_question();
+    quiz.boxes = core._tz_box_count();
+    quiz.answerMode = core._tz_answer_mode();
+    const colour = core._tz_back_colour();
+    quiz.back = [colour >> 16 & 255, colour >> 8 & 255, colour & 255];
+    for (const [name, index] of Object.entries(TEXT)) quiz[name] = textAt(core._tz_text(index));
+    quiz.linkTarget = textAt(core._tz_link_target());
+    quiz.hasHints = quiz.mode !== MODE.text && quiz.answerMode > 1;
+  }
+
+  function buildHeader() {
+    const link = quiz.linkTarget
+      ? el('a', { id: 'link', href: quiz.linkTarget, target: '_blank', rel: 'noopener noreferrer', text: quiz.link })
+      : el('span', { id: 'link', text: quiz.link });
+    const hide = quiz.mode === MODE.pictures
+      ? el('label', { class: 'cacher' }, el('input', { type: 'checkbox', id: 'cacher' }), 'Cacher')
+      : null;
+    return el('header', { id: 'header' },
+      el('div', { class: 'score-block' },
+        el('div', { id: 'score', role: 'status', text: textAt(core._tz_score()) }),
+        el('label', { class: 'code' }, ' Code :', el('input', { id: 'code', readonly: true, tabindex: '-1' }))),
+      el('div', { class: 'titles' },
+        el('h1', { id: 'title', text: quiz.title }),
+        el('p', { id: 'explanations', text: quiz.explanations })),
+      el('div', { class: 'commands' },
+        hide,
+        el('button', { type: 'button', id: 'sauver', text: 'Sauver' }),
+        el('details', { class: 'transfer' },
+          el('summary', { text: 'Fichier' }),
+          el('button', { type: 'button', id: 'exporter', text: 'Exporter la progression' }),
+          el('label', { class: 'import' }, 'Importer la progression',
+            el('input', { type: 'file', id: 'importer', accept: '.txt,text/plain' })))),
+      el('div', { class: 'credits' }, link,
+        el('span', { class: 'author' }, 'Par : ', el('span', { id: 'author', text: quiz.author }))));
+  }
+
+  function answerField(question, b) {
+    const box = (question - 1) * quiz.perQuestion + b;
+    const caption = quiz.perQuestion === 2 ? (b === 1 ? quiz.answer1Label : quiz.answer2Label) : '';
+    const label = `Question ${question}` + (quiz.perQuestion === 2 ? `, réponse ${b}` : '') + (caption ? ` (${caption})` : '');
+    const limit = quiz.mode === MODE.text ? TEXT_BOX_LIMIT : GRID_BOX_LIMIT;
+    return el('div', { class: 'field' },
+      caption && quiz.mode !== MODE.text ? el('span', { class: 'caption', 'aria-hidden': 'true', text: caption }) : null,
+      el('label', { class: 'sr-only', for: `answer-${box}`, text: label }),
+      el('input', {
+        id: `answer-${box}`, class: 'answer', 'data-box': box, maxlength: limit,
+        autocomplete: 'off', autocapitalize: 'off', spellcheck: 'false', enterkeyhint: 'done',
+      }),
+      el('output', { id: `feedback-${box}`, class: 'word empty', 'aria-live': 'polite', for: `answer-${box}` },
+        el('span', { text: '?' })));
+  }
+
+  function answerFields(question) {
+    const fields = [];
+    for (let b = 1; b <= quiz.perQuestion && quiz.perQuestion <= 2; ++b) fields.push(answerField(question, b));
+    return fields;
+  }
+
+  function buildTextRow(question) {
+    return el('div', { class: 'row', id: `question-${question}` },
+      el('span', { class: 'number', text: `${question}.` }),
+      el('span', { class: 'prompt', id: `prompt-${question}`, text: textAt(core._tz_prompt(question)) }),
+      el('div', { class: 'fields' }, ...answerFields(question)));
+  }
+
+  function buildMedia(question) {
+    if (quiz.mode === MODE.pictures) {
+      return el('div', { class: 'media' }, pictureElement(question, media[`q${question}`]));
+    }
+    const clip = media[`q${question}`];
+    const isVideo = quiz.mode === MODE.video;
+    return el('div', { class: isVideo ? 'media video' : 'media audio' },
+      el(isVideo ? 'video' : 'audio', { id: `clip-${question}`, preload: 'none', playsinline: true }),
+      el('span', { class: 'clip-note', id: `clip-note-${question}`, hidden: !!clip || undefined, text: clip ? '' : 'pas de clip' }));
+  }
+
+  // Play and stop come after the boxes, as in the player's tab order, and show to their left.
+  function transport(question) {
+    if (quiz.mode !== MODE.audio && quiz.mode !== MODE.video) return null;
+    return el('div', { class: 'transport' },
+      el('button', { type: 'button', id: `play-${question}`, class: 'play', 'aria-label': `Écouter la question ${question}`, text: '▶' }),
+      el('button', { type: 'button', id: `stop-${question}`, class: 'stop', 'aria-label': `Arrêter la question ${question}`, text: '■' }));
+  }
+
+  function buildCell(question) {
+    const rowStart = (question - 1) % 3 === 0 ? ' row-start' : '';
+    return el('section', { class: `cell${rowStart}`, id: `question-${question}`, 'aria-label': `Question ${question}` },
+      buildMedia(question),
+      el('div', { class: 'line' },
+        el('span', { class: 'number', text: `${question}.` }),
+        el('div', { class: 'fields' }, ...answerFields(question)),
+        transport(question)),
+      quiz.hasHints ? el('div', { class: 'hint', id: `hint-${question}`, hidden: true, text: textAt(core._tz_hint(question)) }) : null);
+  }
+
+  function buildQuestions() {
+    const main = el('main', { id: 'questions', class: quiz.mode === MODE.text ? 'text' : 'grid' });
+    if (quiz.mode < MODE.text || quiz.mode > MODE.video) return main;
+    for (let q = 1; q <= quiz.questions; ++q) main.append(quiz.mode === MODE.text ? buildTextRow(q) : buildCell(q));
+    return main;
+  }
+
+  // --- Pictures --------------------------------------------------------------------------
+
+  // The picture box takes the fitted size of its picture (the player's own arithmetic); PNG
+  // pictures are decoded by the core's PNG decoder, as the player decodes them.
+  function pictureElement(question, item) {
+    if (!item) return el('div', { id: `picture-${question}`, class: 'picture missing' });
+    if (item.type === 'image/png') {
+      const canvas = el('canvas', { id: `picture-${question}`, class: 'picture', role: 'img', 'aria-label': `Image ${question}` });
+      drawPng(canvas, item);
+      return canvas;
+    }
+    const img = el('img', { id: `picture-${question}`, class: 'picture', alt: `Image ${question}`, src: `data:${item.type};base64,${item.data}` });
+    img.addEventListener('load', () => fitPicture(img, img.naturalWidth, img.naturalHeight), { once: true });
+    return img;
+  }
+
+  function drawPng(canvas, item) {
+    const bytes = fromBase64(item.data);
+    const sizes = core._malloc(8);
+    const pixels = withBytes(bytes, (at, n) => core._tz_png_rgba(at, n, sizes, sizes + 4));
+    const width = core.HEAP32[sizes >> 2], height = core.HEAP32[(sizes >> 2) + 1];
+    core._free(sizes);
+    if (!pixels) { canvas.classList.add('missing'); return; }
+    canvas.width = width;
+    canvas.height = height;
+    const image = new ImageData(new Uint8ClampedArray(core.HEAPU8.slice(pixels, pixels + width * height * 4).buffer), width, height);
+    core._free(pixels);
+    canvas.getContext('2d').putImageData(image, 0, 0);
+    fitPicture(canvas, width, height);
+  }
+
+  function fitPicture(node, width, height) {
+    if (!width || !height) return;
+    const packed = core._tz_fit(width, height, PICTURE_BOX, PICTURE_BOX);
+    node.style.width = `${packed >>> 16}px`;
+    node.style.aspectRatio = `${packed >>> 16} / ${packed & 0xffff}`;
+    node.dataset.fitted = `${packed >>> 16}x${packed & 0xffff}`;
+  }
+
+  function showAnswerPicture(question) {
+    const current = document.getElementById(`picture-${question}`);
+    const item = media[`a${question}`];
+    if (!current || !item || current.dataset.answer) return;
+    const replacement = pictureElement(question, item);
+    replacement.dataset.answer = '1';
+    current.replaceWith(replacement);
+  }
+
+  // --- Clips ------------------------------------------------------------------------------
+
+  function stopClip() {
+    if (!playing) return;
+    playing.element.pause();
+    playing.element.currentTime = 0;
+    document.getElementById(`question-${playing.question}`)?.classList.remove('playing');
+    playing = null;
+  }
+
+  function playClip(question) {
+    const item = media[`q${question}`];
+    const player = document.getElementById(`clip-${question}`);
+    const note = document.getElementById(`clip-note-${question}`);
+    if (!item || !player) return;
+    stopClip();
+    if (!player.canPlayType(item.type)) {
+      note.hidden = false;
+      note.textContent = 'format du clip non lisible par ce navigateur';
+      return;
+    }
+    if (!player.src) player.src = `data:${item.type};base64,${item.data}`;
+    player.currentTime = 0;
+    playing = { question, element: player };
+    document.getElementById(`question-${question}`).classList.add('playing');
+    player.onended = () => { if (playing && playing.element === player) stopClip(); };
+    player.play().catch(() => {
+      note.hidden = false;
+      note.textContent = 'lecture impossible';
+    });
+  }
+
+  // --- Play -------------------------------------------------------------------------------
+
+  function wordClass(word) { return WORD_COLOURS[word] || 'near'; }
+
+  function render() {
+    for (let k = 1; k <= quiz.boxes; ++k) {
+      const output = document.getElementById(`feedback-${k}`);
+      if (!output) continue;
+      const word = textAt(core._tz_word(k));
+      if (output.textContent !== word) output.firstChild.textContent = word;
+      output.className = `word ${wordClass(word)}`;
+      output.dataset.word = word;
+    }
+    for (let q = 1; q <= quiz.questions; ++q) {
+      const hint = document.getElementById(`hint-${q}`);
+      if (hint) hint.hidden = !core._tz_hint_shown(q);
+      if (core._tz_answer_picture_shown(q)) showAnswerPicture(q);
+      document.getElementById(`question-${q}`)?.classList.toggle('hidden-found', !!core._tz_hidden(q));
+    }
+    collapseRows();
+    document.getElementById('score').textContent = textAt(core._tz_score());
+    document.getElementById('code').value = textAt(core._tz_code());
+    document.body.classList.toggle('completed', !!core._tz_completed());
+  }
+
+  // A grid row whose three questions are all hidden collapses (the player moves every later
+  // row up); a last row of one or two questions never does.
+  function collapseRows() {
+    if (quiz.mode === MODE.text) return;
+    for (let first = 1; first + 2 <= quiz.questions; first += 3) {
+      const all = [first, first + 1, first + 2].every((q) => core._tz_hidden(q));
+      for (let q = first; q <= first + 2; ++q)
+        document.getElementById(`question-${q}`)?.classList.toggle('collapsed', all);
+    }
+  }
+
+  function boxText(box) { return Cp1252.decode(bytesAt(core._tz_typed(box))); }
+
+  function setTyped(box, text) { withBytes(Cp1252.encode(text), (at) => core._tz_set_typed(box, at)); }
+
+  // Grades one box with what it shows now; the progress is kept after every grading.
+  function grade(input) {
+    const box = Number(input.dataset.box);
+    setTyped(box, input.value);
+    core._tz_check(box);
+    render();
+    keepProgress();
+  }
+
+  function spread(input) {
+    const box = Number(input.dataset.box);
+    setTyped(box, input.value);
+    core._tz_spread(box);
+    for (let k = 1; k <= quiz.boxes; ++k) {
+      const other = document.getElementById(`answer-${k}`);
+      if (other) other.value = boxText(k);
+    }
+    render();
+    keepProgress();
+  }
+
+  function progressBytes() {
+    const at = core._tz_progress();
+    return bytesAt(at, core._tz_progress_size());
+  }
+
+  function keepProgress() {
+    try { localStorage.setItem(storageKey, Cp1252.decode(progressBytes())); } catch (e) { /* storage off or full */ }
+  }
+
+  function restore(bytes) {
+    withBytes(bytes, (at, n) => core._tz_restore_progress(at, n));
+    const hide = document.getElementById('cacher');
+    if (hide) hide.checked = false;
+    for (let k = 1; k <= quiz.boxes; ++k) {
+      const input = document.getElementById(`answer-${k}`);
+      if (input) input.value = boxText(k);
+    }
+    render();
+  }
+
+  function restoreStored() {
+    let saved = null;
+    try { saved = localStorage.getItem(storageKey); } catch (e) { saved = null; }
+    if (saved === null) return;
+    // Stored as the file's bytes, one character per byte.
+    restore(Uint8Array.from(saved, (ch) => ch.charCodeAt(0) & 0xff));
+  }
+
+  function progressFileName() {
+    const page = decodeURIComponent(location.pathname.split('/').pop() || 'tamzo.html');
+    const dot = page.lastIndexOf('.');
+    return (dot > 0 ? page.slice(0, dot) : page) + '.txt';
+  }
+
+  function exportProgress() {
+    const url = URL.createObjectURL(new Blob([progressBytes()], { type: 'text/plain' }));
+    const a = el('a', { href: url, download: progressFileName() });
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  }
+
+  function importProgress(file) {
+    file.arrayBuffer().then((buffer) => {
+      restore(new Uint8Array(buffer));
+      keepProgress();
+    });
+  }
+
+  // --- Events -----------------------------------------------------------------------------
+
+  function wireEvents(main) {
+    main.addEventListener('focusin', (e) => { if (e.target.matches('input.answer')) e.target.select(); });
+    // The core always holds what the boxes show, as the player reads its boxes' texts: the
+    // other box of a two-answer question and the progress file see text not yet graded.
+    main.addEventListener('input', (e) => {
+      if (e.target.matches('input.answer')) setTyped(Number(e.target.dataset.box), e.target.value);
+    });
+    // Leaving a box grades it, as losing the focus does in the player (Tab included).
+    main.addEventListener('focusout', (e) => { if (e.target.matches('input.answer')) grade(e.target); });
+    main.addEventListener('keydown', (e) => {
+      if (!e.target.matches('input.answer')) return;
+      if (e.key === 'F1' || e.key === 'F2' || e.key === 'Enter') e.preventDefault();
+    });
+    // Enter grades when it is released, once however long it was held.
+    main.addEventListener('keyup', (e) => {
+      if (!e.target.matches('input.answer')) return;
+      if (e.key === 'Enter') grade(e.target);
+      else if (e.key === 'F1') spread(e.target);
+      else if (e.key === 'F2') keepProgress();
+    });
+    main.addEventListener('click', (e) => {
+      const button = e.target.closest('button');
+      if (!button) return;
+      const [kind, n] = button.id.split('-');
+      if (kind === 'play') playClip(Number(n));
+      else if (kind === 'stop') stopClip();
+    });
+    // Closing the page keeps the progress, as closing the player's window saves it.
+    window.addEventListener('pagehide', keepProgress);
+    // The help key of the browser is not the quiz's F1.
+    window.addEventListener('help', (e) => e.preventDefault());
+    document.getElementById('sauver').addEventListener('click', keepProgress);
+    document.getElementById('exporter').addEventListener('click', exportProgress);
+    document.getElementById('importer').addEventListener('change', (e) => {
+      if (e.target.files[0]) importProgress(e.target.files[0]);
+      e.target.value = '';
+    });
+    document.getElementById('cacher')?.addEventListener('change', (e) => {
+      core._tz_set_hide_found(e.target.checked ? 1 : 0);
+      render();
+    });
+  }
+
+  function showMessage(text) {
+    const box = el('div', { class: 'message', role: 'alertdialog', 'aria-label': 'Tamzo' },
+      el('p', { class: 'caption', text: 'Tamzo' }), el('p', { text }),
+      el('button', { type: 'button', text: 'OK' }));
+    box.querySelector('button').addEventListener('click', () => box.remove());
+    document.body.append(box);
+  }
+
+  function applyColours() {
+    const [r, g, b] = quiz.back;
+    document.body.style.setProperty('--back', `rgb(${r}, ${g}, ${b})`);
+    // Labels on the quiz background are black, or white on a dark one (red and green <= 69).
+    document.body.style.setProperty('--on-back', r > 69 || g > 69 ? '#000' : '#fff');
+  }
+
+  async function start() {
+    Object.assign(media, embedded('tamzo-media'));
+    core = await createTamzoCore();
+    const result = loadPackage(embedded('tamzo-package'));
+    readRecord();
+    document.title = quiz.title || 'Tamzo';
+    applyColours();
+    document.body.classList.add(`mode-${quiz.mode}`, quiz.perQuestion === 2 ? 'two-answers' : 'one-answer');
+    const main = buildQuestions();
+    document.body.prepend(buildHeader(), main, el('footer', { id: 'footer', text: quiz.footer }));
+    wireEvents(main);
+    restoreStored();
+    render();
+    if (result !== 0) showMessage(textAt(core._tz_load_message()));
+    // Time from the start of navigation to a page that takes answers (read by the benchmark).
+    document.body.dataset.readyMs = performance.now().toFixed(1);
+    document.body.dataset.ready = '1';
+  }
+
+  start();
+})();

@@ -1,0 +1,335 @@
+// The page in a real browser: Debian's chromium, headless, driven by playwright-core (no
+// browser download: the system's chromium is named). Each sample's page is written by
+// tamzo-pack html from its TOML file and opened from a file URL; pages converted from the
+// sample executables must play the same.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+import { need, sampleNames } from './core_harness.mjs';
+
+const READY_TIMEOUT = 10000;
+const scratch = mkdtempSync(path.join(tmpdir(), 'tamzo-browser-'));
+const shots = process.env.TAMZO_SCREENSHOTS || path.join(scratch, 'screenshots');
+mkdirSync(shots, { recursive: true });
+const GREEN = 'rgb(0, 255, 0)', RED = 'rgb(255, 0, 0)', AMBER = 'rgb(255, 203, 38)';
+
+let browser;
+before(async () => {
+  browser = await chromium.launch({
+    executablePath: process.env.TAMZO_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+  });
+});
+after(async () => { await browser?.close(); });
+
+// What a sample's TOML says: its answers and its codes, in order.
+function sample(name) {
+  const toml = readFileSync(path.join(need('TAMZO_SAMPLES'), name, 'quiz.toml'), 'utf8');
+  const answers = [...toml.matchAll(/^reponse = "(.*)"$/gm)].map((m) => m[1]);
+  const codes = toml.match(/^codes = \[([\s\S]*?)\]/m)[1].match(/"(.*)"/g).map((c) => c.slice(1, -1));
+  return { answers, codes };
+}
+
+function pageFrom(input, name) {
+  const out = path.join(scratch, `${name}.html`);
+  execFileSync(need('TAMZO_PACK'), ['html', input, '-o', out], { stdio: ['ignore', 'ignore', 'pipe'] });
+  return out;
+}
+
+const tomlPage = (name) => pageFrom(path.join(need('TAMZO_SAMPLES'), name, 'quiz.toml'), name);
+
+// A page opened in a fresh context (its own storage), with every request it makes noted.
+async function open(file, viewport = { width: 1000, height: 800 }) {
+  const context = await browser.newContext({ viewport, acceptDownloads: true });
+  const page = await context.newPage();
+  const requests = [];
+  const errors = [];
+  page.on('request', (r) => requests.push(r.url()));
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(pathToFileURL(file).href);
+  await page.waitForSelector('body[data-ready="1"]', { timeout: READY_TIMEOUT });
+  return { page, context, requests, errors };
+}
+
+async function answer(page, box, text, key = 'Enter') {
+  await page.fill(`#answer-${box}`, text);
+  await page.press(`#answer-${box}`, key);
+}
+
+const word = (page, box) => page.textContent(`#feedback-${box}`);
+const colour = (page, box) => page.$eval(`#feedback-${box}`, (e) => getComputedStyle(e).backgroundColor);
+const score = (page) => page.textContent('#score');
+const code = (page) => page.inputValue('#code');
+
+function onlyLocal(requests) {
+  const away = requests.filter((u) => !/^(file|data|blob):/.test(u));
+  assert.deepEqual(away, [], 'requests that left the page');
+}
+
+test('every sample page opens with its header, its rows and the stable ids, and fetches nothing', async () => {
+  for (const name of sampleNames) {
+    const { answers } = sample(name);
+    const { page, context, requests, errors } = await open(tomlPage(name));
+    assert.equal(await score(page), ` 0 / ${answers.length}`, name);
+    assert.equal(await code(page), '', name);
+    assert.equal(await page.$$eval('input.answer', (n) => n.length), answers.length, name);
+    assert.equal(await page.$eval('#answer-1', (e) => e.labels.length), 1, `${name}: answer box label`);
+    assert.equal(await word(page, 1), '?', name);
+    assert.equal(await page.$eval('#feedback-1', (e) => e.getAttribute('aria-live')), 'polite', name);
+    assert.ok(await page.$('#sauver'), name);
+    assert.equal(!!(await page.$('#cacher')), name === 'images', `${name}: Cacher only in picture quizzes`);
+    assert.equal(!!(await page.$('#picture-1')), name === 'images', name);
+    assert.equal(!!(await page.$('#play-1')) && !!(await page.$('#stop-1')), name === 'audio' || name === 'video', name);
+    assert.equal(!!(await page.$('#hint-1')), name !== 'texte', `${name}: hint lines in grid quizzes with answer mode > 1`);
+    // The link opens only web and mail addresses; a bare host name gets http:// in front.
+    assert.equal(await page.getAttribute('#link', 'href'), 'http://tamzo.example', name);
+    await page.screenshot({ path: path.join(shots, `${name}-desktop.png`) });
+    assert.deepEqual(errors, [], name);
+    onlyLocal(requests);
+    await context.close();
+  }
+});
+
+test('typed answers get their words, colours, score and code; Tab grades and moves on', async () => {
+  const { answers, codes } = sample('texte');
+  const { page, context, requests } = await open(tomlPage('texte'));
+  await answer(page, 1, `  ${answers[0].toUpperCase()}  `);
+  assert.equal(await word(page, 1), 'BRAVO');
+  assert.equal(await colour(page, 1), GREEN);
+  assert.equal(await score(page), ' 1 / 10');
+  assert.equal(await code(page), codes[0]);
+  await answer(page, 2, answers[1].slice(0, -1));
+  assert.equal(await word(page, 2), 'Quasiment');
+  assert.equal(await colour(page, 2), AMBER);
+  await answer(page, 3, 'zzzzzz', 'Tab');
+  assert.equal(await word(page, 3), 'FAUX');
+  assert.equal(await colour(page, 3), RED);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'answer-4');
+  // Accents count, and what Windows-1252 cannot hold never matches.
+  await answer(page, 4, answers[3].replace(/A/g, 'Ä'));
+  assert.notEqual(await word(page, 4), 'BRAVO');
+  assert.equal(await score(page), ' 1 / 10');
+  onlyLocal(requests);
+  await context.close();
+});
+
+test('F1 spreads an answer into every box not yet right', async () => {
+  const { answers } = sample('texte');
+  const { page, context } = await open(tomlPage('texte'));
+  await answer(page, 1, answers[0]);
+  await page.fill('#answer-2', answers[4]);
+  await page.press('#answer-2', 'F1');
+  assert.equal(await page.inputValue('#answer-1'), answers[0], 'a right box keeps its text');
+  for (const box of [2, 3, 5, 10]) assert.equal(await page.inputValue(`#answer-${box}`), answers[4], `box ${box}`);
+  assert.equal(await word(page, 5), 'BRAVO');
+  assert.equal(await word(page, 3), 'FAUX');
+  assert.equal(await score(page), ' 2 / 10');
+  await context.close();
+});
+
+test('progress is kept in the browser, restored and regraded on reload, and moves to and from the progress file', async () => {
+  const { answers, codes } = sample('texte');
+  const { page, context } = await open(tomlPage('texte'));
+  await answer(page, 1, answers[0]);
+  await answer(page, 2, answers[1]);
+  await page.fill('#answer-3', 'pas encore');  // typed, not graded: Sauver keeps it too
+  await page.click('#sauver');
+  await page.fill('#answer-6', 'sans Entrée');  // neither graded nor saved: leaving the page keeps it
+  await page.reload();
+  await page.waitForSelector('body[data-ready="1"]', { timeout: READY_TIMEOUT });
+  assert.equal(await page.inputValue('#answer-2'), answers[1]);
+  assert.equal(await word(page, 2), 'BRAVO');
+  assert.equal(await page.inputValue('#answer-3'), 'pas encore');
+  assert.equal(await word(page, 3), 'FAUX');
+  assert.equal(await page.inputValue('#answer-6'), 'sans Entrée');
+  assert.equal(await score(page), ' 2 / 10');
+  assert.equal(await code(page), codes[1]);
+
+  // Export: the Windows player's file, one CR LF line per box, Windows-1252.
+  await page.click('#header details summary');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#exporter')]);
+  const file = readFileSync(await download.path());
+  const lines = [answers[0], answers[1], 'pas encore', '', '', 'sans Entrée', '', '', '', ''];
+  assert.deepEqual(file, Buffer.from(lines.map((l) => `${l}\r\n`).join(''), 'latin1'));
+  assert.equal(download.suggestedFilename(), 'texte.txt');
+
+  // Import: a file written by the Windows player (accents in Windows-1252, a 70-byte line).
+  const imported = Buffer.concat([Buffer.from(`${answers[0]}\r\n\r\n`, 'latin1'),
+    Buffer.from('Mont blanc\r\n', 'latin1'), Buffer.from(`${'x'.repeat(70)}\r\n`, 'latin1')]);
+  const importPath = path.join(scratch, 'progress.txt');
+  writeFileSync(importPath, imported);
+  await page.setInputFiles('#importer', importPath);
+  await page.waitForFunction(() => document.getElementById('answer-4').value.length === 64, null, { timeout: READY_TIMEOUT });
+  assert.equal(await page.inputValue('#answer-2'), '');
+  assert.equal(await word(page, 2), '?');
+  assert.equal(await word(page, 3), 'BRAVO');
+  assert.equal(await score(page), ' 2 / 10');
+  await context.close();
+});
+
+test('picture quiz: answer pictures and hints on solving, Cacher collapses a found row and brings it back', async () => {
+  const { answers } = sample('images');
+  const { page, context } = await open(tomlPage('images'));
+  const top = async (id) => (await page.locator(`#${id}`).boundingBox()).y;
+  const before4 = await top('answer-4');
+  // PNG pictures are decoded by the core's PNG decoder into a canvas, JPEG by the browser;
+  // both take the size the player fits them to.
+  assert.equal(await page.$eval('#picture-4', (e) => e.tagName), 'CANVAS');
+  assert.equal(await page.$eval('#picture-1', (e) => e.tagName), 'IMG');
+  await page.waitForFunction(() => document.getElementById('picture-1').dataset.fitted, null, { timeout: READY_TIMEOUT });
+  assert.equal(await page.$eval('#picture-4', (e) => e.getContext('2d').getImageData(130, 130, 1, 1).data[3]), 255);
+  assert.equal(await page.isVisible('#hint-1'), false);
+  for (let q = 1; q <= 3; ++q) await answer(page, q, answers[q - 1]);
+  assert.equal(await page.isVisible('#hint-1'), true, 'answer mode 3 shows the hint');
+  assert.equal(await page.$eval('#picture-1', (e) => e.dataset.answer), '1', 'and the answer picture');
+  await page.check('#cacher');
+  assert.equal(await page.isVisible('#question-1'), false);
+  assert.equal(await page.isVisible('#picture-4'), true);
+  assert.ok(await top('answer-4') < before4 - 100, 'the rows below move up');
+  await page.uncheck('#cacher');
+  assert.equal(await page.isVisible('#picture-1'), true);
+  assert.equal(await top('answer-4'), before4);
+  await context.close();
+});
+
+test('audio quiz: play starts the clip, stop ends it', async () => {
+  const { page, context, requests } = await open(tomlPage('audio'));
+  // As in the player, Tab runs through a question's boxes, then its play and stop buttons.
+  await page.focus('#answer-1');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'play-1');
+  await page.click('#play-1');
+  await page.waitForFunction(() => {
+    const clip = document.getElementById('clip-1');
+    return !clip.paused && clip.currentTime > 0;
+  }, null, { timeout: READY_TIMEOUT });
+  await page.click('#stop-1');
+  assert.equal(await page.$eval('#clip-1', (e) => e.paused), true);
+  // A format the browser cannot play says so instead of failing silently.
+  await page.click('#play-4');
+  await page.waitForSelector('#clip-note-4:not([hidden])', { timeout: READY_TIMEOUT });
+  onlyLocal(requests);
+  await context.close();
+});
+
+test('phone width: one column, boxes usable by touch', async () => {
+  for (const name of sampleNames) {
+    const { page, context } = await open(tomlPage(name), { width: 390, height: 844 });
+    const first = await page.locator('#answer-1').boundingBox();
+    const second = await page.locator('#answer-2').boundingBox();
+    assert.ok(second.y > first.y + first.height, `${name}: question 2 below question 1`);
+    assert.ok(first.x + first.width <= 390, `${name}: box inside the screen`);
+    assert.ok(first.height >= 30, `${name}: box tall enough to touch`);
+    await page.screenshot({ path: path.join(shots, `${name}-phone.png`), fullPage: false });
+    await context.close();
+  }
+});
+
+// The state a page shows after a fixed round of answers: first right, second near, third wrong.
+async function playRound(file, answers) {
+  const { page, context } = await open(file);
+  await answer(page, 1, answers[0]);
+  await answer(page, 2, answers[1].slice(0, -1));
+  await answer(page, 3, 'zzzz');
+  const state = {
+    title: await page.title(), header: await page.textContent('#header'),
+    words: [await word(page, 1), await word(page, 2), await word(page, 3)],
+    score: await score(page), code: await code(page),
+    pictures: await page.$$eval('.picture', (n) => n.map((e) => e.dataset.fitted || e.className)),
+  };
+  await context.close();
+  return state;
+}
+
+// The end-to-end tests' own quizzes (two answers per question, answer mode 4), beside this file.
+const testQuiz = (name) => pageFrom(path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'tests', 'e2e', 'quizzes', `${name}.toml`), name);
+
+test('two answers: a question counts once both boxes are right; a found row collapses, a last row of one never', async () => {
+  const answers = [['rouge', 'un'], ['vert', 'deux'], ['bleu', 'trois'], [], [], [], ['rose', 'sept']];
+  const { page, context } = await open(testQuiz('pictures_two'));
+  assert.equal(await page.$$eval('input.answer', (n) => n.length), 14);
+  assert.equal(await page.textContent('#question-1 .caption'), 'Couleur');
+  await answer(page, 1, 'rouge');
+  assert.equal(await word(page, 1), 'BRAVO');
+  assert.equal(await score(page), ' 0 / 7');
+  await answer(page, 2, 'un');
+  assert.equal(await score(page), ' 1 / 7');
+  assert.equal(await code(page), 'code 1');
+  for (const q of [2, 3, 7]) {
+    await answer(page, 2 * q - 1, answers[q - 1][0]);
+    await answer(page, 2 * q, answers[q - 1][1]);
+  }
+  assert.equal(await score(page), ' 4 / 7');
+  await page.check('#cacher');
+  for (const q of [1, 2, 3]) assert.equal(await page.isVisible(`#question-${q}`), false, `question ${q}`);
+  assert.equal(await page.isVisible('#answer-13'), true, 'question 7 keeps its boxes');
+  assert.equal(await page.isVisible('#picture-7'), false, 'but loses its picture');
+  await page.uncheck('#cacher');
+  assert.equal(await page.isVisible('#picture-7'), true);
+  await context.close();
+});
+
+test('answer mode 4: every hint line shows once the whole quiz is found, unless Cacher is on', async () => {
+  const answers = ['rouge', 'vert', 'bleu', 'jaune', 'violet', 'orange', 'rose'];
+  for (const hide of [false, true]) {
+    const { page, context } = await open(testQuiz('pictures_end4'));
+    if (hide) await page.check('#cacher');
+    for (let q = 1; q < 7; ++q) await answer(page, q, answers[q - 1]);
+    assert.equal(await page.isVisible('#hint-1'), false, 'nothing before the end');
+    await answer(page, 7, answers[6]);
+    assert.equal(await page.isVisible('#hint-7'), !hide);
+    await context.close();
+  }
+});
+
+const exeDir = process.env.TAMZO_SAMPLE_EXES;
+test('the page converted from each sample executable plays like the page from its TOML', { skip: !exeDir && 'TAMZO_SAMPLE_EXES not set' }, async () => {
+  for (const name of sampleNames) {
+    const { answers } = sample(name);
+    const fromToml = await playRound(tomlPage(name), answers);
+    const fromExe = await playRound(pageFrom(path.join(exeDir, `${name}.exe`), `${name}-exe`), answers);
+    assert.deepEqual(fromExe, fromToml, name);
+  }
+});
+
+// An executable whose link block is not in a .tzlink section: the section is renamed, so the
+// block must be found by scanning the initialised data.
+test('an executable without .tzlink still gives its link, by scanning its data', { skip: !exeDir && 'TAMZO_SAMPLE_EXES not set' }, async () => {
+  const exe = readFileSync(path.join(exeDir, 'texte.exe'));
+  const at = exe.indexOf(Buffer.from('.tzlink\0', 'latin1'));
+  assert.ok(at > 0);
+  exe.write('.data9\0\0', at, 'latin1');
+  const renamed = path.join(scratch, 'renamed.exe');
+  writeFileSync(renamed, exe);
+  const { page, context } = await open(pageFrom(renamed, 'renamed'));
+  assert.equal(await page.textContent('#link'), 'tamzo.example');
+  assert.equal(await page.textContent('#footer'), 'Exemple livré avec Tamzo');
+  await context.close();
+  // unpack finds it the same way.
+  const unpacked = path.join(scratch, 'renamed-unpacked');
+  execFileSync(need('TAMZO_PACK'), ['unpack', renamed, '-o', unpacked], { stdio: ['ignore', 'ignore', 'pipe'] });
+  assert.match(readFileSync(path.join(unpacked, 'quiz.toml'), 'utf8'), /^lien = "tamzo\.example"$/m);
+  // With the block itself gone as well, the page gets an empty link and the tool says so.
+  const blank = Buffer.from(exe);
+  const linkAt = blank.indexOf(Buffer.from(pagePackageLink(path.join(scratch, 'renamed.html'))));
+  assert.ok(linkAt > 0);
+  blank.fill(0, linkAt, linkAt + 70);
+  const blankPath = path.join(scratch, 'blank.exe');
+  writeFileSync(blankPath, blank);
+  const out = path.join(scratch, 'blank.html');
+  const warning = spawnSync(need('TAMZO_PACK'), ['html', blankPath, '-o', out], { encoding: 'utf8' });
+  assert.equal(warning.status, 0);
+  assert.match(warning.stderr, /avertissement: pas de bloc du lien/);
+  assert.ok(existsSync(out));
+});
+
+function pagePackageLink(file) {
+  const html = readFileSync(file, 'latin1');
+  const pkg = JSON.parse(html.match(/id="tamzo-package">([^<]*)</)[1]);
+  return Buffer.from(pkg.link, 'base64').subarray(0, 40);
+}

@@ -1,0 +1,80 @@
+// The WebAssembly core against the native one: the shared grading table, the package loader
+// on every sample (the same record dump from both builds), and the page's text encoding.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { Cp1252, loadCore, need, pagePackage, sampleNames } from './core_harness.mjs';
+
+const wasm = await loadCore();
+const scratch = mkdtempSync(path.join(tmpdir(), 'tamzo-core-'));
+
+function gradingCases() {
+  return readFileSync(need('TAMZO_GRADING_CASES'), 'utf8').split('\n')
+    .map((line, i) => ({ line: i + 1, fields: line.split('\t') }))
+    .filter(({ fields }) => fields.length === 3 && !fields[0].startsWith('#'));
+}
+
+test('every row of the shared grading table gives its word in the wasm core', () => {
+  const cases = gradingCases();
+  assert.ok(cases.length >= 50);
+  for (const { line, fields: [expected, typed, word] } of cases)
+    assert.equal(wasm.grade(Cp1252.encode(expected), Cp1252.encode(typed)), word, `line ${line}: «${expected}» typed «${typed}»`);
+});
+
+function nativeDump(blocks, name) {
+  const files = ['link', 'questions', 'codes'].map((part) => {
+    const file = path.join(scratch, `${name}.${part}`);
+    writeFileSync(file, blocks[part]);
+    return file;
+  });
+  return execFileSync(need('TAMZO_RECORD_DUMP'), files);
+}
+
+function wasmDump(blocks) {
+  wasm.load(blocks.link, blocks.questions, blocks.codes);
+  return wasm.dump();
+}
+
+test('the package loader gives the same record natively and in wasm for every sample', () => {
+  for (const name of sampleNames) {
+    const page = path.join(scratch, `${name}.html`);
+    execFileSync(need('TAMZO_PACK'), ['html', path.join(need('TAMZO_SAMPLES'), name, 'quiz.toml'), '-o', page]);
+    const blocks = pagePackage(page);
+    const native = nativeDump(blocks, name);
+    assert.match(native.toString('latin1'), /^result=0$/m, name);
+    assert.deepEqual(wasmDump(blocks), native, name);
+  }
+});
+
+test('broken packages fail the same way in both builds', () => {
+  const good = pagePackage(path.join(scratch, 'images.html'));
+  const cut = (bytes, n) => bytes.slice(0, n);
+  const flipped = (bytes, at) => { const copy = bytes.slice(); copy[at] ^= 0x5a; return copy; };
+  const cases = {
+    noQuestionBlock: { ...good, questions: new Uint8Array(0) },
+    badLink: { ...good, link: new Uint8Array(70).fill(0xff) },
+    cutQuestions: { ...good, questions: cut(good.questions, good.questions.length >> 1) },
+    flippedQuestions: { ...good, questions: flipped(good.questions, 40) },
+    noCodes: { ...good, codes: new Uint8Array(0) },
+  };
+  for (const [name, blocks] of Object.entries(cases)) assert.deepEqual(wasmDump(blocks), nativeDump(blocks, name), name);
+});
+
+test('typed text reaches the core as Windows-1252, composed, with ? for what it cannot hold', () => {
+  const cases = [
+    ['été', [0xe9, 0x74, 0xe9]],
+    ['e\u0301te\u0301', [0xe9, 0x74, 0xe9]],  // decomposed accents, as some phone keyboards send them
+    ['cœur €', [0x63, 0x9c, 0x75, 0x72, 0x20, 0x80]],
+    ['Łódź', [0x3f, 0xf3, 0x64, 0x3f]],
+    ['→ 😀', [0x3f, 0x20, 0x3f]],  // one '?' for a character outside the basic plane, not two
+    ['\u00a0x', [0xa0, 0x78]],  // a no-break space is not a space for the grading
+  ];
+  for (const [text, bytes] of cases) assert.deepEqual([...Cp1252.encode(text)], bytes, text);
+  assert.equal(Cp1252.decode(Uint8Array.from([0x80, 0x81, 0x9c, 0xe9])), '€\ufffdœé');
+  // A no-break space typed between words keeps them apart from the expected plain space.
+  assert.equal(wasm.grade(Cp1252.encode('NEW YORK'), Cp1252.encode('new\u00a0york')), 'Quasiment');
+  assert.equal(wasm.grade(Cp1252.encode('NOËL'), Cp1252.encode('noe\u0308l')), 'BRAVO');
+});
