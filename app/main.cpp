@@ -9,6 +9,7 @@
 #include "quiz/current_quiz.h"
 #include "quiz/package_loader.h"
 #include "resources/resource_ids.h"
+#include "ui/deferred_pictures.h"
 #include "ui/header_panel.h"
 #include "ui/question_panel.h"
 
@@ -40,9 +41,13 @@ void centreOnDesktop(HWND window) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
 }
 
+// Pictures of rows out of view are prepared one at a time whenever no message waits, so that
+// the window answers input as soon as its first view is drawn.
 int runMessageLoop() {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    for (;;) {
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && prepareNextPicture(questionPanelWindow)) continue;
+        if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
         // Only the question panel gets the dialog keys (Tab between its answer boxes).
         if (IsDialogMessageA(questionPanelWindow, &msg)) continue;
         TranslateMessage(&msg);

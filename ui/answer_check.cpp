@@ -2,16 +2,14 @@
 
 #include <cstring>
 
-#include "media/picture_loader.h"
 #include "ui/answer_box_numbers.h"
 #include "ui/answer_text.h"
+#include "ui/deferred_pictures.h"
 #include "ui/header_panel.h"
 #include "ui/row_layout.h"
 
 namespace {
 
-constexpr int kAnswerPictureBaseId = 10400;
-constexpr int kPictureBox = 260;
 constexpr int kWordLimit = 255;
 constexpr char kNoCode[] = "      ";
 
@@ -43,18 +41,6 @@ void showHintLine(HWND panel, int question, int command) {
     if (hint) ShowWindow(hint, command);
 }
 
-void showAnswerPicture(HWND panel, int question) {
-    HWND box = GetDlgItem(panel, kPictureBoxBaseId + question);
-    // Without a picture box the loaded bitmap would have no owner.
-    if (!box) return;
-    HBITMAP picture = loadPictureResource(GetModuleHandleA(nullptr), kAnswerPictureBaseId + question, "IMG",
-                                          kPictureBox, kPictureBox);
-    if (!picture) return;
-    HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(SendMessageA(box, STM_GETIMAGE, IMAGE_BITMAP, 0));
-    if (previous) DeleteObject(previous);
-    SendMessageA(box, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
-}
-
 // Once every box of the quiz reads "BRAVO", every hint line is shown unless "Cacher" is on.
 void runCompletionTest(QuizRecord& rec, HWND panel) {
     if (rec.completed == 1) return;
@@ -81,14 +67,14 @@ void revealSolvedQuestion(const QuizRecord& rec, HWND panel, int question) {
     switch (rec.answerMode) {
     case kModePictureOnSolve:
     case kModePictureOnSolveHintsOnCompletion:
-        showAnswerPicture(panel, question);
+        showOrDeferAnswerPicture(panel, question);
         break;
     case kModeHintOnSolve:
         showHintLine(panel, question, SW_SHOWNORMAL);
         break;
     case kModeHintAndPictureOnSolve:
         showHintLine(panel, question, SW_SHOWNORMAL);
-        showAnswerPicture(panel, question);
+        showOrDeferAnswerPicture(panel, question);
         break;
     }
 }

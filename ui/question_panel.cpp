@@ -8,6 +8,7 @@
 #include "resources/resource_ids.h"
 #include "ui/answer_box_numbers.h"
 #include "ui/answer_text.h"
+#include "ui/deferred_pictures.h"
 #include "ui/question_panel_rows.h"
 #include "ui/row_layout.h"
 #include "ui/scroll_requests.h"
@@ -41,6 +42,7 @@ void makePanelFont(QuizRecord& rec) {
 INT_PTR onInitDialog(HWND panel) {
     if (greenBrush) DeleteObject(greenBrush);
     greenBrush = CreateSolidBrush(kGreen);
+    clearDeferredPictures();
     if (!theQuiz) return TRUE;
     QuizRecord& rec = *theQuiz;
     rec.contentWidth = 0;
@@ -92,6 +94,7 @@ void onScroll(HWND panel, int bar, WPARAM wParam) {
     int old = info.nPos;
     SetScrollPos(panel, bar, position, TRUE);
     int now = GetScrollPos(panel, bar);
+    preparePicturesInView(panel, vertical ? old - now : 0);
     if (vertical) ScrollWindow(panel, 0, old - now, nullptr, nullptr);
     else ScrollWindow(panel, old - now, 0, nullptr, nullptr);
 }
@@ -148,6 +151,7 @@ void onCommand(WPARAM wParam) {
 void onClose() {
     if (greenBrush) DeleteObject(greenBrush);
     greenBrush = nullptr;
+    clearDeferredPictures();
     deleteLastMediaFile();
 }
 

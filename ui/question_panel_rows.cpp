@@ -2,6 +2,7 @@
 
 #include "media/media_player.h"
 #include "media/picture_loader.h"
+#include "ui/deferred_pictures.h"
 #include "ui/answer_box.h"
 #include "ui/answer_box_numbers.h"
 #include "ui/answer_check.h"
@@ -108,10 +109,13 @@ void buildTextRow(QuizRecord& rec, HWND panel, ProgressFile& progress, int quest
     });
 }
 
-// The three pictures of a grid row, loaded with its first question; the column whose
-// question exists takes its bitmap, the others are deleted when the row is done.
+// The three pictures of a grid row, measured with its first question. A picture whose file
+// declares its size (JPEG, PNG) is only measured: its box is laid out at the fitted size and
+// the picture is decoded when the box comes into view. Any other picture is decoded here; the
+// column whose question exists takes its bitmap, the others are deleted when the row is done.
 struct RowPictures {
     HBITMAP bitmap[3] = {};
+    bool deferred[3] = {};
     int width[3] = {};
     int height[3] = {};
     int tallest = 0;
@@ -119,18 +123,30 @@ struct RowPictures {
     void load(int firstQuestion) {
         release();
         tallest = 0;
+        HINSTANCE instance = GetModuleHandleA(nullptr);
         for (int c = 0; c < 3; ++c) {
-            bitmap[c] = loadPictureResource(GetModuleHandleA(nullptr), kPictureIdBase + firstQuestion + c, "IMG",
-                                            kPictureBox, kPictureBox);
-            BITMAP info = {};
-            if (bitmap[c] && GetObjectA(bitmap[c], sizeof info, &info)) {
-                width[c] = info.bmWidth;
-                height[c] = info.bmHeight;
+            unsigned id = kPictureIdBase + firstQuestion + c;
+            PictureSize declared = storedPictureSize(instance, id, "IMG");
+            PictureSize fitted = fitPictureSize(declared.width, declared.height, kPictureBox, kPictureBox);
+            deferred[c] = fitted.width > 0;
+            if (deferred[c]) {
+                width[c] = fitted.width;
+                height[c] = fitted.height;
             } else {
-                width[c] = kPictureBox;
-                height[c] = 0;
+                measure(c, loadPictureResource(instance, id, "IMG", kPictureBox, kPictureBox));
             }
             if (height[c] > tallest) tallest = height[c];
+        }
+    }
+    void measure(int column, HBITMAP loaded) {
+        bitmap[column] = loaded;
+        BITMAP info = {};
+        if (loaded && GetObjectA(loaded, sizeof info, &info)) {
+            width[column] = info.bmWidth;
+            height[column] = info.bmHeight;
+        } else {
+            width[column] = kPictureBox;
+            height[column] = 0;
         }
     }
     HBITMAP take(int column) {
@@ -176,6 +192,8 @@ struct GridBuilder {
             pictureBox = createControl(panel, "Static", "", kPictureStyle,
                                        {left + (260 - w) / 2, rowTop + (pictures.tallest - h) / 2, w, h},
                                        kPictureBoxBaseId + question);
+            // Before the boxes are graded: a restored answer's picture takes its place.
+            if (pictures.deferred[column]) deferQuestionPicture(question);
         } else {
             Box hostAt = rec.mode == kModeVideo ? Box{left, rowTop, 260, 200} : Box{left, rowTop, 0, 0};
             HWND host = createControl(panel, "Static", "", kHostStyle, hostAt, kPictureBoxBaseId + question);

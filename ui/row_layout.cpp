@@ -1,5 +1,6 @@
 #include "ui/row_layout.h"
 
+#include "ui/deferred_pictures.h"
 #include "ui/header_panel.h"
 #include "ui/row_hiding.h"
 #include "ui/row_moves.h"
@@ -35,6 +36,8 @@ void refreshScrollBars(QuizRecord& rec, HWND panel) {
     setScrollRanges(rec, panel);
     int vertical = GetScrollPos(panel, SB_VERT);
     int horizontal = GetScrollPos(panel, SB_HORZ);
+    // Rows moved by the hiding passes or uncovered by a larger panel come into view here.
+    preparePicturesInView(panel, oldVertical - vertical);
     ScrollWindow(panel, oldHorizontal - horizontal, oldVertical - vertical, nullptr, nullptr);
 }
 
