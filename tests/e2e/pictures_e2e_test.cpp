@@ -1,9 +1,15 @@
 // The packed sample picture quiz (samples/images.exe) driven from outside: its pictures fitted
 // into their 260 x 260 cells, the JPEG and PNG paths, and the answer picture that replaces a
-// question's picture once it is solved, the same at every load.
+// question's picture once it is solved, the same at every load. Then a quiz of ten rows
+// (tests/e2e/quizzes/pictures_large.exe), whose pictures out of view are decoded after the
+// window shows: on screen every picture is in its box at every scroll step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "picture_quiz.h"
@@ -200,6 +206,96 @@ TEST(PictureSample, PngAnswerPictureAndAccentedAnswerFurtherDown) {
     EXPECT_EQ(quiz.score(), " 2 / 9");
     EXPECT_EQ(quiz.code(), "Deux sur neuf");
     screenshot(screenRect(quiz.app().mainWindow()), kShots + "/pictures-solved-bottom.png");
+    quiz.closeNormally();
+}
+
+// The large quiz cycles through the seven test pictures; each is one colour with a white
+// number in its middle, and every answer picture is grey.
+const std::string kLargeQuiz = std::string(TAMZO_BUILD_DIR) + "/tests/e2e/quizzes/pictures_large.exe";
+constexpr int kLargeQuestions = 30;
+const COLORREF kTestPictureColours[7] = {RGB(200, 30, 30),  RGB(30, 160, 60),  RGB(30, 81, 199),  RGB(231, 200, 31),
+                                         RGB(141, 40, 180), RGB(240, 140, 20), RGB(242, 140, 180)};
+const COLORREF kAnswerGrey = RGB(128, 128, 128);
+const char* const kTestColourWords[7] = {"rouge", "vert", "bleu", "jaune", "violet", "orange", "rose"};
+
+COLORREF questionColour(int n) { return kTestPictureColours[(n - 1) % 7]; }
+std::string rightAnswer(int n) { return std::string(kTestColourWords[(n - 1) % 7]) + " " + std::to_string(n); }
+
+// A point in the picture's plain colour, away from its number: 12% in from the box's corner.
+POINT probeOf(HWND box) {
+    RECT r = screenRect(box);
+    return {r.left + (r.right - r.left) * 12 / 100 + 1, r.top + (r.bottom - r.top) * 12 / 100 + 1};
+}
+
+// Whether the probe lies in the part of the panel that is drawn (not under its scroll bars).
+bool probeInView(PictureQuiz& quiz, HWND box) {
+    RECT view = screenRect(quiz.app().panel(Panel::Question));
+    POINT p = probeOf(box);
+    return p.x > view.left && p.x < view.right - 20 && p.y > view.top && p.y < view.bottom - 20;
+}
+
+// Every picture whose probe is in view shows its colour there (a repaint may lag a moment);
+// `expected` gives the colour of question n. Returns how many were in view.
+int expectPicturesOnScreen(PictureQuiz& quiz, const std::function<COLORREF(int)>& expected, const std::string& where) {
+    int inView = 0;
+    for (int n = 1; n <= kLargeQuestions; ++n) {
+        HWND box = quiz.control(pictureBoxId(n));
+        if (!box || !isVisible(box) || !probeInView(quiz, box)) continue;
+        ++inView;
+        POINT p = probeOf(box);
+        bool shown = waitUntil([&] { return looksLike(screenPixel(p.x, p.y), expected(n)); }, 2000);
+        EXPECT_TRUE(shown) << "picture " << n << " " << where << ": " << looksLike(screenPixel(p.x, p.y), expected(n)).message();
+    }
+    return inView;
+}
+
+TEST(LargePictureQuiz, EveryPictureInViewIsOnScreenAtEveryScrollStep) {
+    PictureQuiz quiz(kLargeQuiz, freshScratchDir("pictures-large-scroll", "pictures_large"));
+    ASSERT_TRUE(quiz.open());
+    EXPECT_EQ(quiz.score(), " 0 / 30");
+    EXPECT_EQ(expectPicturesOnScreen(quiz, questionColour, "at start"), 6);
+    int seen = 0, moved = 0;
+    for (int step = 1; step <= 60; ++step) {
+        int distance = quiz.wheelDown(1);
+        if (distance == 0) break;
+        moved += distance;
+        seen = std::max(seen, expectPicturesOnScreen(quiz, questionColour, "after " + std::to_string(moved) + " pixels"));
+    }
+    EXPECT_GT(moved, 2000) << "the quiz did not scroll to its last rows";
+    EXPECT_GE(seen, 3);
+    screenshot(screenRect(quiz.app().mainWindow()), kShots + "/pictures-large-bottom.png");
+    quiz.closeNormally();
+}
+
+// Answers saved earlier are graded at start: rows far below show their answer pictures and
+// hint lines when they are scrolled to, and the others keep their question pictures.
+TEST(LargePictureQuiz, RestoredAnswersShowTheirPicturesWhereverTheyAre) {
+    const std::string dir = freshScratchDir("pictures-large-restore", "pictures_large");
+    const int solved[] = {2, 23, 29};
+    std::string progress;
+    for (int n = 1; n <= kLargeQuestions; ++n)
+        progress += (std::find(std::begin(solved), std::end(solved), n) != std::end(solved) ? rightAnswer(n) : "") + "\r\n";
+    FILE* file = std::fopen(winePath(dir + "/pictures_large.txt").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(progress.data(), 1, progress.size(), file);
+    std::fclose(file);
+
+    PictureQuiz quiz(kLargeQuiz, dir);
+    ASSERT_TRUE(quiz.open());
+    EXPECT_EQ(quiz.score(), " 3 / 30");
+    auto expected = [&](int n) {
+        return std::find(std::begin(solved), std::end(solved), n) != std::end(solved) ? kAnswerGrey : questionColour(n);
+    };
+    expectPicturesOnScreen(quiz, expected, "at start");
+    for (int n : solved) {
+        EXPECT_EQ(quiz.word(n), "BRAVO") << n;
+        EXPECT_TRUE(isVisible(quiz.control(hintLineId(n)))) << n;
+        EXPECT_EQ(windowText(quiz.control(hintLineId(n))), "indice " + std::to_string(n));
+        for (int notch = 0; notch < 40 && !probeInView(quiz, quiz.control(pictureBoxId(n))); ++notch) quiz.wheelDown(1);
+        ASSERT_TRUE(probeInView(quiz, quiz.control(pictureBoxId(n)))) << "picture " << n << " never came into view";
+        expectPicturesOnScreen(quiz, expected, "near question " + std::to_string(n));
+    }
+    screenshot(screenRect(quiz.app().mainWindow()), kShots + "/pictures-large-restored.png");
     quiz.closeNormally();
 }
 
