@@ -42,11 +42,22 @@ void centreOnDesktop(HWND window) {
 }
 
 // Pictures of rows out of view are prepared one at a time whenever no message waits, so that
-// the window answers input as soon as its first view is drawn.
+// the window answers input as soon as its first view is drawn. Under Wine each check does a
+// part of what waiting in GetMessage does: a PeekMessage that finds nothing puts what was
+// drawn on the screen, and only the zero-time wait tells the system that the program waits for
+// input (WaitForInputIdle).
+bool preparedPictureWhileIdle(HWND panel) {
+    if (!hasDeferredPictures()) return false;
+    MSG msg;
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return false;
+    if (MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT) return false;
+    return prepareNextPicture(panel);
+}
+
 int runMessageLoop() {
     MSG msg;
     for (;;) {
-        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && prepareNextPicture(questionPanelWindow)) continue;
+        if (preparedPictureWhileIdle(questionPanelWindow)) continue;
         if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
         // Only the question panel gets the dialog keys (Tab between its answer boxes).
         if (IsDialogMessageA(questionPanelWindow, &msg)) continue;

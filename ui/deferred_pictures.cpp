@@ -99,9 +99,13 @@ void preparePicturesInView(HWND panel, int shiftDown) {
     }
 }
 
-bool prepareNextPicture(HWND panel) {
+bool hasDeferredPictures() {
     while (firstPending <= kMaxQuestions && !isPending(firstPending)) ++firstPending;
-    if (firstPending > kMaxQuestions) return false;
+    return firstPending <= kMaxQuestions;
+}
+
+bool prepareNextPicture(HWND panel) {
+    if (!hasDeferredPictures()) return false;
     prepare(panel, firstPending);
     return true;
 }

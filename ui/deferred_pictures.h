@@ -21,6 +21,9 @@ void showOrDeferAnswerPicture(HWND panel, int question);
 // is ever painted without its picture. Rows are prepared whole, whatever the horizontal scroll.
 void preparePicturesInView(HWND panel, int shiftDown);
 
+// Whether any picture is still to be prepared.
+bool hasDeferredPictures();
+
 // Prepares the first pending picture, in question order; false when none was left. Meant
 // for the moments when no message waits.
 bool prepareNextPicture(HWND panel);

@@ -73,11 +73,28 @@ void expectColours(PictureQuiz& quiz, std::initializer_list<Probe> probes) {
     for (const Probe& p : probes) {
         HWND box = quiz.control(pictureBoxId(p.question));
         ASSERT_TRUE(quiz.inView(box)) << "picture " << p.question << " is not in view";
+        // The first paint, or the one after a scroll, may come a moment after the window shows.
+        waitUntil([&] { return looksLike(pixelAt(box, p.fx, p.fy), p.colour); }, 2000);
         EXPECT_TRUE(looksLike(pixelAt(box, p.fx, p.fy), p.colour)) << "picture " << p.question << " at " << p.fx << ", " << p.fy;
     }
 }
 
 const COLORREF kBand = RGB(0x20, 0x20, 0x20);  // the dark band that carries an answer's name
+
+// The box's pixels once they are `expected` (a repaint may come a moment after the change), or
+// what they still are after two seconds.
+std::string captureWhenShowing(HWND box, const std::string& name, const std::string& expected) {
+    std::string shown;
+    waitUntil([&] { return (shown = capture(box, name)) == expected; }, 2000);
+    return shown;
+}
+
+// The box's pixels once they differ from `before`, or after two seconds.
+std::string captureWhenChanged(HWND box, const std::string& name, const std::string& before) {
+    std::string shown;
+    waitUntil([&] { return (shown = capture(box, name)) != before; }, 2000);
+    return shown;
+}
 
 TEST(PictureSample, PicturesAreFittedAndCentredInTheirCells) {
     PictureQuiz quiz(kQuiz, freshScratchDir("pictures-fit", "images"));
@@ -140,9 +157,10 @@ TEST(PictureSample, SolvingShowsTheAnswerPictureTheSameAtEveryLoad) {
         ASSERT_TRUE(quiz.open());
         HWND box = quiz.control(pictureBoxId(1));
         before = rectInParent(box);
+        expectColours(quiz, {{1, 0.15, 0.5, RGB(0x00, 0x55, 0xA4)}});  // painted
         std::string question = capture(box, "answer-q1-question");
         ASSERT_TRUE(quiz.answer(1, "France"));
-        solved = capture(box, "answer-q1-solved");
+        solved = captureWhenChanged(box, "answer-q1-solved", question);
         EXPECT_NE(solved, question) << "the picture did not change";
         RECT after = rectInParent(box);
         EXPECT_TRUE(EqualRect(&before, &after)) << "the picture box changed its size or place";
@@ -158,9 +176,9 @@ TEST(PictureSample, SolvingShowsTheAnswerPictureTheSameAtEveryLoad) {
         // a second time.
         ASSERT_TRUE(quiz.answer(1, "", "?"));
         EXPECT_FALSE(isVisible(hint));
-        EXPECT_EQ(capture(box, "answer-q1-unsolved"), solved);
+        EXPECT_EQ(captureWhenShowing(box, "answer-q1-unsolved", solved), solved);
         ASSERT_TRUE(quiz.answer(1, "FRANCE"));
-        EXPECT_EQ(capture(box, "answer-q1-solved-again"), solved);
+        EXPECT_EQ(captureWhenShowing(box, "answer-q1-solved-again", solved), solved);
         quiz.closeNormally();
     }
     {
@@ -169,14 +187,14 @@ TEST(PictureSample, SolvingShowsTheAnswerPictureTheSameAtEveryLoad) {
         ASSERT_TRUE(quiz.open());
         EXPECT_EQ(windowText(quiz.control(answerBoxId(1))), "FRANCE");
         EXPECT_EQ(quiz.word(1), "BRAVO");
-        EXPECT_EQ(capture(quiz.control(pictureBoxId(1)), "answer-q1-restored"), solved);
+        EXPECT_EQ(captureWhenShowing(quiz.control(pictureBoxId(1)), "answer-q1-restored", solved), solved);
         quiz.closeNormally();
     }
     {
         PictureQuiz quiz(kQuiz, freshScratchDir("pictures-answer-again", "images"));
         ASSERT_TRUE(quiz.open());
         ASSERT_TRUE(quiz.answer(1, "france"));
-        EXPECT_EQ(capture(quiz.control(pictureBoxId(1)), "answer-q1-next-run"), solved);
+        EXPECT_EQ(captureWhenShowing(quiz.control(pictureBoxId(1)), "answer-q1-next-run", solved), solved);
         quiz.closeNormally();
     }
 }
@@ -190,7 +208,7 @@ TEST(PictureSample, PngAnswerPictureAndAccentedAnswerFurtherDown) {
     HWND triangle = quiz.control(pictureBoxId(4));
     std::string question = capture(triangle, "answer-q4-question");
     ASSERT_TRUE(quiz.answer(4, "Triangle"));
-    EXPECT_NE(capture(triangle, "answer-q4-solved"), question);
+    EXPECT_NE(captureWhenChanged(triangle, "answer-q4-solved", question), question);
     EXPECT_TRUE(looksLike(pixelAt(triangle, 0.04, 0.9), kBand));
     EXPECT_EQ(windowText(quiz.control(hintLineId(4))), "Trois c\xF4t\xE9s, trois angles.");
     EXPECT_TRUE(isVisible(quiz.control(hintLineId(4))));
@@ -200,7 +218,7 @@ TEST(PictureSample, PngAnswerPictureAndAccentedAnswerFurtherDown) {
     question = capture(star, "answer-q7-question");
     ASSERT_TRUE(quiz.answer(7, "etoile", "Quasiment"));  // the accent counts
     ASSERT_TRUE(quiz.answer(7, "\xC9toile"));             // the case does not
-    EXPECT_NE(capture(star, "answer-q7-solved"), question);
+    EXPECT_NE(captureWhenChanged(star, "answer-q7-solved", question), question);
     EXPECT_TRUE(looksLike(pixelAt(star, 0.04, 0.9), kBand));
     EXPECT_TRUE(isVisible(quiz.control(hintLineId(7))));
     EXPECT_EQ(quiz.score(), " 2 / 9");
