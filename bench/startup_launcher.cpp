@@ -1,12 +1,13 @@
 // Start-up time of packed quizzes under Wine, run by scripts/bench_startup.sh (never a test).
 //
-//   startup_launcher.exe RUNS QUIZ.exe [QUIZ.exe ...]
+//   startup_launcher.exe RUNS QUIZ.exe [QUIZ.exe ...] [/ QUIZ.exe ...]
 //
 // Each run starts one quiz in the current directory (its progress file deleted first), times
 // it from CreateProcess to WaitForInputIdle (the player's first wait for input with nothing
 // pending), then asks its main window to close and waits for the exit. The quizzes take turns
 // so that a slow moment of the machine spreads over all of them. Then one more start of each,
-// left alone for a few seconds, gives its peak memory. Prints medians and ratios to the first.
+// left alone for a few seconds, gives its peak memory. Prints medians, and ratios to the first
+// quiz of each group (groups are separated by a lone "/": the same quizzes with another player).
 #include <windows.h>
 #include <psapi.h>
 
@@ -108,7 +109,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     int runs = std::max(1, std::atoi(argv[1]));
-    std::vector<std::string> quizzes(argv + 2, argv + argc);
+    std::vector<std::string> quizzes;
+    std::vector<size_t> groupBase;  // per quiz, the index of its group's first quiz
+    for (int a = 2; a < argc; ++a) {
+        if (std::string(argv[a]) == "/") continue;
+        bool startsGroup = a == 2 || std::string(argv[a - 1]) == "/";
+        groupBase.push_back(startsGroup ? quizzes.size() : groupBase.back());
+        quizzes.push_back(argv[a]);
+    }
+    if (quizzes.empty()) return 2;
     std::vector<std::vector<double>> times(quizzes.size());
 
     runOnce(quizzes[0], 0);  // warms the prefix and the file cache; not counted
@@ -118,12 +127,13 @@ int main(int argc, char** argv) {
             if (run.seconds >= 0) times[q].push_back(run.seconds);
         }
 
-    double base = median(times[0]);
     std::printf("%-28s %10s %8s %8s %16s %16s\n", "quiz", "ready (s)", "ratio", "runs", "peak WS (MiB)",
                 "peak commit (MiB)");
     for (size_t q = 0; q < quizzes.size(); ++q) {
         Run memory = runOnce(quizzes[q], kMemorySettleMs);
         double m = median(times[q]);
+        double base = median(times[groupBase[q]]);
+        if (q > 0 && groupBase[q] == q) std::printf("\n");
         std::printf("%-28s %10.3f %8.2f %8u %16.1f %16.1f\n", nameOf(quizzes[q]).c_str(), m, base > 0 ? m / base : 0,
                     static_cast<unsigned>(times[q].size()), memory.peakWorkingSet / 1048576.0,
                     memory.peakPagefile / 1048576.0);

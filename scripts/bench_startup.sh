@@ -7,6 +7,11 @@
 #   640 x 480 JPEG question pictures, and the same with PNG question pictures.
 #
 #   scripts/bench_startup.sh [RUNS]
+#   TAMZO_PLAYER_BEFORE=old/tamzo.exe scripts/bench_startup.sh [RUNS]
+#
+# With TAMZO_PLAYER_BEFORE the same four quizzes are also packed with that player (*_before.exe)
+# and both sets take turns in the same run, so that before and after see the same machine. A
+# stage profile of the player's picture code (bench/picture_stages.cpp) follows.
 #
 # Needs the win32 build (cmake --preset win32 && cmake --build --preset win32), ImageMagick
 # and the MinGW-w64 compiler. Pictures and quizzes are kept in build/startup-bench.
@@ -61,9 +66,19 @@ quiz_toml images3 images 3 jpg
 quiz_toml texte96 texte 96 ""
 quiz_toml images96_jpeg images 96 jpg
 quiz_toml images96_png images 96 png
-for name in images3 texte96 images96_jpeg images96_png; do
+names="images3 texte96 images96_jpeg images96_png"
+quizzes=""
+for name in $names; do
   "$pack" build "$out/$name.toml" -o "$out/$name.exe" --player "$player" >/dev/null
+  quizzes+=" $name.exe"
 done
+if [ -n "${TAMZO_PLAYER_BEFORE:-}" ]; then
+  quizzes+=" /"
+  for name in $names; do
+    "$pack" build "$out/$name.toml" -o "$out/${name}_before.exe" --player "$TAMZO_PLAYER_BEFORE" >/dev/null
+    quizzes+=" ${name}_before.exe"
+  done
+fi
 
 cxx="i686-w64-mingw32-g++-posix -std=c++17 -O2 -static -DWIN32_LEAN_AND_MEAN -DNOMINMAX -I$root"
 $cxx -o "$out/startup_launcher.exe" "$root/bench/startup_launcher.cpp" -lpsapi
@@ -75,5 +90,5 @@ $cxx -o "$out/picture_stages.exe" "$root/bench/picture_stages.cpp" "$media/pictu
 
 cd "$out"
 ls -l --block-size=K images3.exe texte96.exe images96_jpeg.exe images96_png.exe | awk '{print $5, $9}'
-"$root/scripts/with-wine.sh" sh -c "wine startup_launcher.exe $runs images3.exe texte96.exe images96_jpeg.exe \
-  images96_png.exe && wine picture_stages.exe images96_jpeg.exe 96 && wine picture_stages.exe images96_png.exe 96"
+"$root/scripts/with-wine.sh" sh -c "wine startup_launcher.exe $runs$quizzes && \
+  wine picture_stages.exe images96_jpeg.exe 96 && wine picture_stages.exe images96_png.exe 96"

@@ -57,6 +57,19 @@ HWND createNumberLabel(HWND panel, int question, int id, Box at) {
     return createControl(panel, "Static", number, kNumberStyle, at, id);
 }
 
+// Whether the panel refused the focus during this build: built hidden, under Wine it cannot
+// take it until it shows, and nothing while the rows are built shows it.
+bool focusRefused = false;
+
+// Gives the focus back to the panel after a grid box. Each call makes a round trip to Wine's
+// server, even when the panel has the focus already or cannot take it; with 96 questions the
+// calls were a third of the row building. Neither case changes while the rows are built.
+void focusPanel(HWND panel) {
+    if (focusRefused || GetFocus() == panel) return;
+    SetFocus(panel);
+    focusRefused = GetFocus() != panel;
+}
+
 // Where one answer box and its feedback label go.
 struct AnswerField {
     Box box;
@@ -78,7 +91,7 @@ void createAnswerField(QuizRecord& rec, HWND panel, int boxNumber, const char* s
     if (answersPerQuestionOf(rec) == 2) setGuiFont(label);
     subclassAnswerBox(box);
     checkAnswer(rec, panel, kAnswerBoxBaseId + boxNumber);
-    if (grid) SetFocus(panel);
+    if (grid) focusPanel(panel);
 }
 
 // Reads one saved answer for every answer of the question, also beyond two answers where no
@@ -262,6 +275,7 @@ struct GridBuilder {
 
 void buildQuestionRows(QuizRecord& rec, HWND panel, ProgressFile& progress, const MediaIcons& icons) {
     int questions = questionCountOf(rec);
+    focusRefused = false;
     if (rec.mode == kModeText) {
         int y = kFirstRowTop;
         for (int n = 1; n <= questions; ++n) {
