@@ -7,12 +7,14 @@
 //   PNG path  - pngLoadResource, pngDecode and pngCreateBitmap of a PNG picture
 //   fit       - fitBitmapToBox, the HALFTONE StretchBlt to 260 x 260
 // and the creation of one grid question's controls (picture box, number label, answer box,
-// feedback label) in a hidden panel.
+// feedback label) in a hidden panel. Also the private memory the process holds before and
+// after all pictures went through (every bitmap deleted): what decoding leaves behind.
 //
 //   picture_stages.exe QUIZ.exe QUESTIONS
 #include <windows.h>
 #include <ole2.h>
 #include <olectl.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -125,10 +127,15 @@ int main(int argc, char** argv) {
     }
     int questions = std::atoi(argv[2]);
     CoInitialize(nullptr);
+    PROCESS_MEMORY_COUNTERS before = {}, after = {};
+    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
     for (int n = 1; n <= questions; ++n) timePicture(quiz, 400 + n);
+    GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
     timeControls(questions);
     CoUninitialize();
     std::printf("%s, %d questions:\n", argv[1], questions);
     for (const Stage* s : {&header, &oleLoad, &copyImage, &pngPath, &fit, &controls}) s->print();
+    std::printf("  private memory %.1f MiB before the pictures, %.1f MiB after (peak %.1f MiB)\n", before.PagefileUsage / 1048576.0,
+                after.PagefileUsage / 1048576.0, after.PeakPagefileUsage / 1048576.0);
     return 0;
 }

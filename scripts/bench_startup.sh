@@ -86,7 +86,7 @@ $cxx -o "$out/startup_launcher.exe" "$root/bench/startup_launcher.cpp" -lpsapi
 media=$root/media
 $cxx -o "$out/picture_stages.exe" "$root/bench/picture_stages.cpp" "$media/picture_loader.cpp" \
   "$media/picture_fit_size.cpp" "$media/jpeg_frame_size.cpp" "$media"/png_*.cpp "$media"/inflate*.cpp \
-  -lole32 -loleaut32 -luuid -lgdi32 -luser32
+  -lole32 -loleaut32 -luuid -lgdi32 -luser32 -lpsapi
 
 cd "$out"
 ls -l --block-size=K images3.exe texte96.exe images96_jpeg.exe images96_png.exe | awk '{print $5, $9}'
