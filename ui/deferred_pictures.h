@@ -1,8 +1,8 @@
 #pragma once
 // Pictures of the grid that are decoded when their box is about to come into view, or while
 // the program waits for input, rather than all while the rows are built. Decoding and fitting
-// one 640 x 480 JPEG costs about 10 ms under Wine: a 96-question quiz would spend a second on
-// pictures nobody sees yet. Each picture box is laid out at its final size from the size the
+// one 640 x 480 JPEG costs 10 to 20 ms under Wine: a 96-question quiz spent one to two seconds on
+// pictures nobody saw yet. Each picture box is laid out at its final size from the size the
 // picture file declares, so preparing a picture later moves nothing.
 #include <windows.h>
 
@@ -13,7 +13,8 @@ void clearDeferredPictures();
 void deferQuestionPicture(int question);
 
 // The picture box of `question` is to show its answer picture (IMG 10400 + question) in place
-// of whatever it shows. Prepared at once when the box is in view, else when it comes near.
+// of whatever it shows. Prepared at once when the box is in view (and the panel shown), else
+// like a question picture.
 void showOrDeferAnswerPicture(HWND panel, int question);
 
 // Prepares every pending picture whose box will be in the panel's view once the content has

@@ -272,15 +272,15 @@ TEST(LargePictureQuiz, EveryPictureInViewIsOnScreenAtEveryScrollStep) {
     ASSERT_TRUE(quiz.open());
     EXPECT_EQ(quiz.score(), " 0 / 30");
     EXPECT_EQ(expectPicturesOnScreen(quiz, questionColour, "at start"), 6);
-    int seen = 0, moved = 0;
-    for (int step = 1; step <= 60; ++step) {
-        int distance = quiz.wheelDown(1);
-        if (distance == 0) break;
-        moved += distance;
-        seen = std::max(seen, expectPicturesOnScreen(quiz, questionColour, "after " + std::to_string(moved) + " pixels"));
+    // Notch by notch down to the last row (a notch lost under load is turned again).
+    HWND last = quiz.control(pictureBoxId(kLargeQuestions));
+    int moved = 0;
+    for (int notch = 0; notch < 60 && !probeInView(quiz, last); ++notch) {
+        moved += quiz.wheelDown(1);
+        expectPicturesOnScreen(quiz, questionColour, "after " + std::to_string(moved) + " pixels");
     }
-    EXPECT_GT(moved, 2000) << "the quiz did not scroll to its last rows";
-    EXPECT_GE(seen, 3);
+    ASSERT_TRUE(probeInView(quiz, last)) << "the last row never came into view";
+    EXPECT_GT(moved, 2000);
     screenshot(screenRect(quiz.app().mainWindow()), kShots + "/pictures-large-bottom.png");
     quiz.closeNormally();
 }
