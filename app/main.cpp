@@ -46,18 +46,18 @@ void centreOnDesktop(HWND window) {
 // part of what waiting in GetMessage does: a PeekMessage that finds nothing puts what was
 // drawn on the screen, and only the zero-time wait tells the system that the program waits for
 // input (WaitForInputIdle).
-bool preparedPictureWhileIdle(HWND panel) {
+bool preparedPictureWhileIdle() {
     if (!hasDeferredPictures()) return false;
     MSG msg;
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return false;
     if (MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT) return false;
-    return prepareNextPicture(panel);
+    return prepareNextPicture();
 }
 
 int runMessageLoop() {
     MSG msg;
     for (;;) {
-        if (preparedPictureWhileIdle(questionPanelWindow)) continue;
+        if (preparedPictureWhileIdle()) continue;
         if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
         // Only the question panel gets the dialog keys (Tab between its answer boxes).
         if (IsDialogMessageA(questionPanelWindow, &msg)) continue;

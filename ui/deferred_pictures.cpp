@@ -11,8 +11,10 @@ constexpr unsigned kAnswerPictureBaseId = 10400;
 constexpr int kPictureBox = 260;
 
 // What the picture box of a question still has to show. An answer picture that cannot be
-// loaded leaves the box to its question picture, as when it is loaded at once.
+// loaded leaves the box to its question picture, as when it is loaded at once. The box is kept
+// here: looking a control up by its id walks all of the panel's children.
 struct Pending {
+    HWND box;
     bool questionPicture;
     bool answerPicture;
 };
@@ -40,10 +42,10 @@ HBITMAP fittedToBox(HBITMAP picture, HWND box) {
     return fitBitmapToBox(picture, width, height);
 }
 
-void prepare(HWND panel, int question) {
+void prepare(int question) {
     Pending wanted = pending[question];
     pending[question] = {};
-    HWND box = GetDlgItem(panel, kPictureBoxBaseId + question);
+    HWND box = wanted.box;
     if (!box) return;
     HBITMAP picture = wanted.answerPicture ? loadFitted(kAnswerPictureBaseId + question) : nullptr;
     if (!picture && wanted.questionPicture) {
@@ -58,14 +60,18 @@ void prepare(HWND panel, int question) {
 
 bool isPending(int question) { return pending[question].questionPicture || pending[question].answerPicture; }
 
-// Whether the box, moved down by the shift, overlaps the panel's client area from top to bottom.
-bool inView(HWND panel, HWND box, int shiftDown) {
-    if (!IsWindowVisible(panel)) return false;
-    RECT view, r;
-    GetClientRect(panel, &view);
-    GetWindowRect(box, &r);
-    MapWindowPoints(HWND_DESKTOP, panel, reinterpret_cast<POINT*>(&r), 2);
-    return r.bottom + shiftDown > view.top && r.top + shiftDown < view.bottom;
+// The panel's client area in screen coordinates, from top to bottom; false while the panel is
+// hidden (nothing is in view then).
+bool viewOf(HWND panel, RECT& view) {
+    if (!IsWindowVisible(panel) || !GetClientRect(panel, &view)) return false;
+    MapWindowPoints(panel, HWND_DESKTOP, reinterpret_cast<POINT*>(&view), 2);
+    return true;
+}
+
+// Whether the box, moved down by the shift, overlaps the view.
+bool overlaps(HWND box, const RECT& view, int shiftDown) {
+    RECT r;
+    return GetWindowRect(box, &r) && r.bottom + shiftDown > view.top && r.top + shiftDown < view.bottom;
 }
 
 }  // namespace
@@ -75,8 +81,9 @@ void clearDeferredPictures() {
     firstPending = kMaxQuestions + 1;
 }
 
-void deferQuestionPicture(int question) {
-    if (!validQuestion(question)) return;
+void deferQuestionPicture(HWND box, int question) {
+    if (!validQuestion(question) || !box) return;
+    pending[question].box = box;
     pending[question].questionPicture = true;
     markPending(question);
 }
@@ -86,17 +93,18 @@ void showOrDeferAnswerPicture(HWND panel, int question) {
     HWND box = GetDlgItem(panel, kPictureBoxBaseId + question);
     // Without a picture box a loaded bitmap would have no owner.
     if (!box) return;
+    pending[question].box = box;
     pending[question].answerPicture = true;
     markPending(question);
-    if (inView(panel, box, 0)) prepare(panel, question);
+    RECT view;
+    if (viewOf(panel, view) && overlaps(box, view, 0)) prepare(question);
 }
 
 void preparePicturesInView(HWND panel, int shiftDown) {
-    for (int q = firstPending; q <= kMaxQuestions; ++q) {
-        if (!isPending(q)) continue;
-        HWND box = GetDlgItem(panel, kPictureBoxBaseId + q);
-        if (!box || inView(panel, box, shiftDown)) prepare(panel, q);
-    }
+    RECT view;
+    if (!viewOf(panel, view)) return;
+    for (int q = firstPending; q <= kMaxQuestions; ++q)
+        if (isPending(q) && overlaps(pending[q].box, view, shiftDown)) prepare(q);
 }
 
 bool hasDeferredPictures() {
@@ -104,8 +112,8 @@ bool hasDeferredPictures() {
     return firstPending <= kMaxQuestions;
 }
 
-bool prepareNextPicture(HWND panel) {
+bool prepareNextPicture() {
     if (!hasDeferredPictures()) return false;
-    prepare(panel, firstPending);
+    prepare(firstPending);
     return true;
 }

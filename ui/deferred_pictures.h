@@ -9,8 +9,8 @@
 // Forgets every pending picture: a new panel is being built, or the panel is gone.
 void clearDeferredPictures();
 
-// The picture box of `question` is to show its question picture (IMG 400 + question).
-void deferQuestionPicture(int question);
+// The picture box `box` of `question` is to show its question picture (IMG 400 + question).
+void deferQuestionPicture(HWND box, int question);
 
 // The picture box of `question` is to show its answer picture (IMG 10400 + question) in place
 // of whatever it shows. Prepared at once when the box is in view (and the panel shown), else
@@ -27,4 +27,4 @@ bool hasDeferredPictures();
 
 // Prepares the first pending picture, in question order; false when none was left. Meant
 // for the moments when no message waits.
-bool prepareNextPicture(HWND panel);
+bool prepareNextPicture();

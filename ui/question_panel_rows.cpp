@@ -206,7 +206,7 @@ struct GridBuilder {
                                        {left + (260 - w) / 2, rowTop + (pictures.tallest - h) / 2, w, h},
                                        kPictureBoxBaseId + question);
             // Before the boxes are graded: a restored answer's picture takes its place.
-            if (pictures.deferred[column]) deferQuestionPicture(question);
+            if (pictures.deferred[column]) deferQuestionPicture(pictureBox, question);
         } else {
             Box hostAt = rec.mode == kModeVideo ? Box{left, rowTop, 260, 200} : Box{left, rowTop, 0, 0};
             HWND host = createControl(panel, "Static", "", kHostStyle, hostAt, kPictureBoxBaseId + question);

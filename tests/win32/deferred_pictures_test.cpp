@@ -77,7 +77,7 @@ protected:
     }
 
     void prepareAll() {
-        while (prepareNextPicture(panel)) {
+        while (prepareNextPicture()) {
         }
     }
 };
