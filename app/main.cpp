@@ -9,6 +9,7 @@
 #include "quiz/current_quiz.h"
 #include "quiz/package_loader.h"
 #include "resources/resource_ids.h"
+#include "ui/deferred_pictures.h"
 #include "ui/header_panel.h"
 #include "ui/question_panel.h"
 
@@ -40,9 +41,24 @@ void centreOnDesktop(HWND window) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
 }
 
+// Pictures of rows out of view are prepared one at a time whenever no message waits, so that
+// the window answers input as soon as its first view is drawn. Under Wine each check does a
+// part of what waiting in GetMessage does: a PeekMessage that finds nothing puts what was
+// drawn on the screen, and only the zero-time wait tells the system that the program waits for
+// input (WaitForInputIdle).
+bool preparedPictureWhileIdle() {
+    if (!hasDeferredPictures()) return false;
+    MSG msg;
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return false;
+    if (MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT) return false;
+    return prepareNextPicture();
+}
+
 int runMessageLoop() {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    for (;;) {
+        if (preparedPictureWhileIdle()) continue;
+        if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
         // Only the question panel gets the dialog keys (Tab between its answer boxes).
         if (IsDialogMessageA(questionPanelWindow, &msg)) continue;
         TranslateMessage(&msg);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "media/jpeg_frame_size.h"
 #include "media/picture_fit_size.h"
 #include "media/png_decoder.h"
 
@@ -105,6 +106,24 @@ HBITMAP loadPictureResource(HINSTANCE instance, unsigned id, const char* type, i
     HBITMAP picture = decodePictureBytes(bytes, length);
     FreeResource(loaded);
     return fitBitmapToBox(picture, boxWidth, boxHeight);
+}
+
+PictureSize storedPictureSize(HINSTANCE instance, unsigned id, const char* type) {
+    if (id >= firstExchangedId) return {0, 0};
+    HRSRC resource = FindResourceA(instance, MAKEINTRESOURCEA(id), type);
+    HGLOBAL loaded = resource ? LoadResource(instance, resource) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (bytes) return jpegFrameSize(bytes, SizeofResource(instance, resource));
+    PngImage image;
+    pngInit(image);
+    PictureSize size = {0, 0};
+    uint32_t raw = 0;
+    // A picture too large for the decoder is left to the loader, which says so at once.
+    if (pngLoadResource(image, instance, id) && pngRawImageSize(image, &raw) && image.width <= 0xFFFF &&
+        image.height <= 0xFFFF)
+        size = {static_cast<int>(image.width), static_cast<int>(image.height)};
+    pngRelease(image);
+    return size;
 }
 
 HBITMAP decodePictureBytes(const void* bytes, unsigned length) {

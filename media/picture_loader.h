@@ -3,6 +3,8 @@
 // keeps the shape). Every bitmap returned belongs to the caller; null means no picture.
 #include <windows.h>
 
+#include "media/picture_fit_size.h"
+
 // The picture `id` of type `type` ("IMG"): decoded by OLE (JPEG in practice) and fitted. Ids
 // above 10000 are stored with the two 4-bit halves of every byte exchanged; they are undone on
 // a copy, never in the resource. A picture absent from `type` is looked for as a PNG under
@@ -15,6 +17,11 @@ HBITMAP decodePictureBytes(const void* bytes, unsigned length);
 // The PNG picture RT_RCDATA `id`, fitted; null (and a message if it cannot be decoded or made
 // into a bitmap) otherwise.
 HBITMAP loadPngPictureResource(HINSTANCE instance, unsigned id, int boxWidth, int boxHeight);
+
+// The size the stored picture `id` declares, read without decoding it: the frame header of a
+// JPEG picture under `type`, else the header of a PNG picture under RT_RCDATA. 0 x 0 when the
+// picture is missing, in another format, or an answer picture (stored exchanged).
+PictureSize storedPictureSize(HINSTANCE instance, unsigned id, const char* type);
 
 // Takes the bitmap, returns a new one of the fitted size drawn with HALFTONE stretching, and
 // deletes the one it was given. Null gives null.

@@ -1,15 +1,12 @@
 #include "ui/answer_check.h"
 
-#include "media/picture_loader.h"
 #include "ui/answer_box_numbers.h"
 #include "ui/answer_flow.h"
+#include "ui/deferred_pictures.h"
 #include "ui/header_panel.h"
 #include "ui/row_layout.h"
 
 namespace {
-
-constexpr int kAnswerPictureBaseId = 10400;
-constexpr int kPictureBox = 260;
 
 // Normalised answers are compared as the platform's locale-aware compare sees them.
 bool platformTextsEqual(const char* a, const char* b) { return lstrcmpA(a, b) == 0; }
@@ -32,17 +29,7 @@ public:
         if (hint) ShowWindow(hint, shown ? SW_SHOWNORMAL : SW_HIDE);
     }
 
-    void showAnswerPicture(int question) override {
-        HWND box = GetDlgItem(panel_, kPictureBoxBaseId + question);
-        // Without a picture box the loaded bitmap would have no owner.
-        if (!box) return;
-        HBITMAP picture = loadPictureResource(GetModuleHandleA(nullptr), kAnswerPictureBaseId + question, "IMG",
-                                              kPictureBox, kPictureBox);
-        if (!picture) return;
-        HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(SendMessageA(box, STM_GETIMAGE, IMAGE_BITMAP, 0));
-        if (previous) DeleteObject(previous);
-        SendMessageA(box, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
-    }
+    void showAnswerPicture(int question) override { showOrDeferAnswerPicture(panel_, question); }
 
     bool hideFoundChecked() override {
         return SendDlgItemMessageA(rec_.headerPanel, kHideFoundId, BM_GETCHECK, 0, 0) == BST_CHECKED;

@@ -2,6 +2,7 @@
 
 #include "quiz/current_quiz.h"
 #include "ui/answer_box_numbers.h"
+#include "ui/deferred_pictures.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ void scrollPanelTo(HWND panel, int bar, int position) {
     SetScrollPos(panel, bar, position, TRUE);
     int now = GetScrollPos(panel, bar);
     if (now == old) return;
+    // Pictures of rows coming into view are prepared before any pixel of theirs shows.
+    preparePicturesInView(panel, bar == SB_VERT ? old - now : 0);
     // The scroll copies the pixels on the screen: what still waits to be painted (rows just
     // moved by a relayout, say) must be painted first, or the copy carries stale pixels along.
     RedrawWindow(panel, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);

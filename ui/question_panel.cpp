@@ -42,6 +42,7 @@ void makePanelFont(QuizRecord& rec) {
 INT_PTR onInitDialog(HWND panel) {
     if (greenBrush) DeleteObject(greenBrush);
     greenBrush = CreateSolidBrush(kGreen);
+    clearDeferredPictures();
     if (!theQuiz) return TRUE;
     QuizRecord& rec = *theQuiz;
     rec.contentWidth = 0;
@@ -144,6 +145,7 @@ void onCommand(WPARAM wParam) {
 void onClose() {
     if (greenBrush) DeleteObject(greenBrush);
     greenBrush = nullptr;
+    clearDeferredPictures();
     deleteLastMediaFile();
 }
 

@@ -2,6 +2,7 @@
 
 #include "media/media_player.h"
 #include "media/picture_loader.h"
+#include "ui/deferred_pictures.h"
 #include "ui/answer_box.h"
 #include "ui/answer_box_numbers.h"
 #include "ui/answer_check.h"
@@ -57,6 +58,19 @@ HWND createNumberLabel(HWND panel, int question, int id, Box at) {
     return createControl(panel, "Static", number, kNumberStyle, at, id);
 }
 
+// Whether the panel refused the focus during this build: built hidden, under Wine it cannot
+// take it until it shows, and nothing while the rows are built shows it.
+bool focusRefused = false;
+
+// Gives the focus back to the panel after a grid box. Each call makes a round trip to Wine's
+// server, even when the panel has the focus already or cannot take it; with 96 questions the
+// calls were a third of the row building. Neither case changes while the rows are built.
+void focusPanel(HWND panel) {
+    if (focusRefused || GetFocus() == panel) return;
+    SetFocus(panel);
+    focusRefused = GetFocus() != panel;
+}
+
 // Where one answer box and its feedback label go.
 struct AnswerField {
     Box box;
@@ -78,7 +92,7 @@ void createAnswerField(QuizRecord& rec, HWND panel, int boxNumber, const char* s
     if (answersPerQuestionOf(rec) == 2) setGuiFont(label);
     subclassAnswerBox(box);
     checkAnswer(rec, panel, kAnswerBoxBaseId + boxNumber);
-    if (grid) SetFocus(panel);
+    if (grid) focusPanel(panel);
 }
 
 // Reads one saved answer for every answer of the question, also beyond two answers where no
@@ -113,10 +127,13 @@ void buildTextRow(QuizRecord& rec, HWND panel, ProgressFile& progress, int quest
     });
 }
 
-// The three pictures of a grid row, loaded with its first question; the column whose
-// question exists takes its bitmap, the others are deleted when the row is done.
+// The three pictures of a grid row, measured with its first question. A picture whose file
+// declares its size (JPEG, PNG) is only measured: its box is laid out at the fitted size and
+// the picture is decoded when the box comes into view. Any other picture is decoded here; the
+// column whose question exists takes its bitmap, the others are deleted when the row is done.
 struct RowPictures {
     HBITMAP bitmap[3] = {};
+    bool deferred[3] = {};
     int width[3] = {};
     int height[3] = {};
     int tallest = 0;
@@ -124,18 +141,30 @@ struct RowPictures {
     void load(int firstQuestion) {
         release();
         tallest = 0;
+        HINSTANCE instance = GetModuleHandleA(nullptr);
         for (int c = 0; c < 3; ++c) {
-            bitmap[c] = loadPictureResource(GetModuleHandleA(nullptr), kPictureIdBase + firstQuestion + c, "IMG",
-                                            kPictureBox, kPictureBox);
-            BITMAP info = {};
-            if (bitmap[c] && GetObjectA(bitmap[c], sizeof info, &info)) {
-                width[c] = info.bmWidth;
-                height[c] = info.bmHeight;
+            unsigned id = kPictureIdBase + firstQuestion + c;
+            PictureSize declared = storedPictureSize(instance, id, "IMG");
+            PictureSize fitted = fitPictureSize(declared.width, declared.height, kPictureBox, kPictureBox);
+            deferred[c] = fitted.width > 0;
+            if (deferred[c]) {
+                width[c] = fitted.width;
+                height[c] = fitted.height;
             } else {
-                width[c] = kPictureBox;
-                height[c] = 0;
+                measure(c, loadPictureResource(instance, id, "IMG", kPictureBox, kPictureBox));
             }
             if (height[c] > tallest) tallest = height[c];
+        }
+    }
+    void measure(int column, HBITMAP loaded) {
+        bitmap[column] = loaded;
+        BITMAP info = {};
+        if (loaded && GetObjectA(loaded, sizeof info, &info)) {
+            width[column] = info.bmWidth;
+            height[column] = info.bmHeight;
+        } else {
+            width[column] = kPictureBox;
+            height[column] = 0;
         }
     }
     HBITMAP take(int column) {
@@ -181,6 +210,8 @@ struct GridBuilder {
             pictureBox = createControl(panel, "Static", "", kPictureStyle,
                                        {left + (260 - w) / 2, rowTop + (pictures.tallest - h) / 2, w, h},
                                        kPictureBoxBaseId + question);
+            // Before the boxes are graded: a restored answer's picture takes its place.
+            if (pictures.deferred[column]) deferQuestionPicture(pictureBox, question);
         } else {
             Box hostAt = rec.mode == kModeVideo ? Box{left, rowTop, 260, 200} : Box{left, rowTop, 0, 0};
             HWND host = createControl(panel, "Static", "", kHostStyle, hostAt, kPictureBoxBaseId + question);
@@ -250,6 +281,7 @@ struct GridBuilder {
 
 void buildQuestionRows(QuizRecord& rec, HWND panel, ProgressFile& progress, const MediaIcons& icons) {
     int questions = questionCountOf(rec);
+    focusRefused = false;
     if (rec.mode == kModeText) {
         int y = kFirstRowTop;
         for (int n = 1; n <= questions; ++n) {

@@ -1,5 +1,6 @@
 #include "ui/row_layout.h"
 
+#include "ui/deferred_pictures.h"
 #include "ui/header_panel.h"
 #include "ui/panel_view.h"
 #include "ui/row_hiding.h"
@@ -36,6 +37,8 @@ void refreshScrollBars(QuizRecord& rec, HWND panel) {
     setScrollRanges(rec, panel);
     int vertical = GetScrollPos(panel, SB_VERT);
     int horizontal = GetScrollPos(panel, SB_HORZ);
+    // Rows moved by the hiding passes or uncovered by a larger panel come into view here.
+    preparePicturesInView(panel, oldVertical - vertical);
     if (vertical == oldVertical && horizontal == oldHorizontal) return;
     ScrollWindow(panel, oldHorizontal - horizontal, oldVertical - vertical, nullptr, nullptr);
     // The scroll runs inside a resize or a relayout, while parts of the panel are still

@@ -124,7 +124,11 @@ public:
         int before = screenRect(reference).top;
         HWND focus = app_->focus();
         if (focus != panel && GetAncestor(focus, GA_PARENT) != panel) app_->click(control(answerBoxId(1)));
-        app_->pointAt(panel);
+        // The pointer over the panel's left margin, where no control sits: under Wine the wheel
+        // goes to the window under the pointer, and an answer box there keeps it to itself.
+        RECT view = screenRect(panel);
+        SetCursorPos(view.left + 8, (view.top + view.bottom) / 2);
+        app_->settle();
         app_->wheel(-notches);
         int last = before;
         // The requests are posted: wait until the content stops moving.

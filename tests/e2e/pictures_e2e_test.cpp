@@ -1,9 +1,15 @@
 // The packed sample picture quiz (samples/images.exe) driven from outside: its pictures fitted
 // into their 260 x 260 cells, the JPEG and PNG paths, and the answer picture that replaces a
-// question's picture once it is solved, the same at every load.
+// question's picture once it is solved, the same at every load. Then a quiz of ten rows
+// (tests/e2e/quizzes/pictures_large.exe), whose pictures out of view are decoded after the
+// window shows: on screen every picture is in its box at every scroll step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "picture_quiz.h"
@@ -67,11 +73,28 @@ void expectColours(PictureQuiz& quiz, std::initializer_list<Probe> probes) {
     for (const Probe& p : probes) {
         HWND box = quiz.control(pictureBoxId(p.question));
         ASSERT_TRUE(quiz.inView(box)) << "picture " << p.question << " is not in view";
+        // The first paint, or the one after a scroll, may come a moment after the window shows.
+        waitUntil([&] { return looksLike(pixelAt(box, p.fx, p.fy), p.colour); }, 2000);
         EXPECT_TRUE(looksLike(pixelAt(box, p.fx, p.fy), p.colour)) << "picture " << p.question << " at " << p.fx << ", " << p.fy;
     }
 }
 
 const COLORREF kBand = RGB(0x20, 0x20, 0x20);  // the dark band that carries an answer's name
+
+// The box's pixels once they are `expected` (a repaint may come a moment after the change), or
+// what they still are after two seconds.
+std::string captureWhenShowing(HWND box, const std::string& name, const std::string& expected) {
+    std::string shown;
+    waitUntil([&] { return (shown = capture(box, name)) == expected; }, 2000);
+    return shown;
+}
+
+// The box's pixels once they differ from `before`, or after two seconds.
+std::string captureWhenChanged(HWND box, const std::string& name, const std::string& before) {
+    std::string shown;
+    waitUntil([&] { return (shown = capture(box, name)) != before; }, 2000);
+    return shown;
+}
 
 TEST(PictureSample, PicturesAreFittedAndCentredInTheirCells) {
     PictureQuiz quiz(kQuiz, freshScratchDir("pictures-fit", "images"));
@@ -134,9 +157,10 @@ TEST(PictureSample, SolvingShowsTheAnswerPictureTheSameAtEveryLoad) {
         ASSERT_TRUE(quiz.open());
         HWND box = quiz.control(pictureBoxId(1));
         before = rectInParent(box);
+        expectColours(quiz, {{1, 0.15, 0.5, RGB(0x00, 0x55, 0xA4)}});  // painted
         std::string question = capture(box, "answer-q1-question");
         ASSERT_TRUE(quiz.answer(1, "France"));
-        solved = capture(box, "answer-q1-solved");
+        solved = captureWhenChanged(box, "answer-q1-solved", question);
         EXPECT_NE(solved, question) << "the picture did not change";
         RECT after = rectInParent(box);
         EXPECT_TRUE(EqualRect(&before, &after)) << "the picture box changed its size or place";
@@ -152,9 +176,9 @@ TEST(PictureSample, SolvingShowsTheAnswerPictureTheSameAtEveryLoad) {
         // a second time.
         ASSERT_TRUE(quiz.answer(1, "", "?"));
         EXPECT_FALSE(isVisible(hint));
-        EXPECT_EQ(capture(box, "answer-q1-unsolved"), solved);
+        EXPECT_EQ(captureWhenShowing(box, "answer-q1-unsolved", solved), solved);
         ASSERT_TRUE(quiz.answer(1, "FRANCE"));
-        EXPECT_EQ(capture(box, "answer-q1-solved-again"), solved);
+        EXPECT_EQ(captureWhenShowing(box, "answer-q1-solved-again", solved), solved);
         quiz.closeNormally();
     }
     {
@@ -163,14 +187,14 @@ TEST(PictureSample, SolvingShowsTheAnswerPictureTheSameAtEveryLoad) {
         ASSERT_TRUE(quiz.open());
         EXPECT_EQ(windowText(quiz.control(answerBoxId(1))), "FRANCE");
         EXPECT_EQ(quiz.word(1), "BRAVO");
-        EXPECT_EQ(capture(quiz.control(pictureBoxId(1)), "answer-q1-restored"), solved);
+        EXPECT_EQ(captureWhenShowing(quiz.control(pictureBoxId(1)), "answer-q1-restored", solved), solved);
         quiz.closeNormally();
     }
     {
         PictureQuiz quiz(kQuiz, freshScratchDir("pictures-answer-again", "images"));
         ASSERT_TRUE(quiz.open());
         ASSERT_TRUE(quiz.answer(1, "france"));
-        EXPECT_EQ(capture(quiz.control(pictureBoxId(1)), "answer-q1-next-run"), solved);
+        EXPECT_EQ(captureWhenShowing(quiz.control(pictureBoxId(1)), "answer-q1-next-run", solved), solved);
         quiz.closeNormally();
     }
 }
@@ -184,7 +208,7 @@ TEST(PictureSample, PngAnswerPictureAndAccentedAnswerFurtherDown) {
     HWND triangle = quiz.control(pictureBoxId(4));
     std::string question = capture(triangle, "answer-q4-question");
     ASSERT_TRUE(quiz.answer(4, "Triangle"));
-    EXPECT_NE(capture(triangle, "answer-q4-solved"), question);
+    EXPECT_NE(captureWhenChanged(triangle, "answer-q4-solved", question), question);
     EXPECT_TRUE(looksLike(pixelAt(triangle, 0.04, 0.9), kBand));
     EXPECT_EQ(windowText(quiz.control(hintLineId(4))), "Trois c\xF4t\xE9s, trois angles.");
     EXPECT_TRUE(isVisible(quiz.control(hintLineId(4))));
@@ -194,12 +218,102 @@ TEST(PictureSample, PngAnswerPictureAndAccentedAnswerFurtherDown) {
     question = capture(star, "answer-q7-question");
     ASSERT_TRUE(quiz.answer(7, "etoile", "Quasiment"));  // the accent counts
     ASSERT_TRUE(quiz.answer(7, "\xC9toile"));             // the case does not
-    EXPECT_NE(capture(star, "answer-q7-solved"), question);
+    EXPECT_NE(captureWhenChanged(star, "answer-q7-solved", question), question);
     EXPECT_TRUE(looksLike(pixelAt(star, 0.04, 0.9), kBand));
     EXPECT_TRUE(isVisible(quiz.control(hintLineId(7))));
     EXPECT_EQ(quiz.score(), " 2 / 9");
     EXPECT_EQ(quiz.code(), "Deux/9");
     screenshot(screenRect(quiz.app().mainWindow()), kShots + "/pictures-solved-bottom.png");
+    quiz.closeNormally();
+}
+
+// The large quiz cycles through the seven test pictures; each is one colour with a white
+// number in its middle, and every answer picture is grey.
+const std::string kLargeQuiz = std::string(TAMZO_BUILD_DIR) + "/tests/e2e/quizzes/pictures_large.exe";
+constexpr int kLargeQuestions = 30;
+const COLORREF kTestPictureColours[7] = {RGB(200, 30, 30),  RGB(30, 160, 60),  RGB(30, 81, 199),  RGB(231, 200, 31),
+                                         RGB(141, 40, 180), RGB(240, 140, 20), RGB(242, 140, 180)};
+const COLORREF kAnswerGrey = RGB(128, 128, 128);
+const char* const kTestColourWords[7] = {"rouge", "vert", "bleu", "jaune", "violet", "orange", "rose"};
+
+COLORREF questionColour(int n) { return kTestPictureColours[(n - 1) % 7]; }
+std::string rightAnswer(int n) { return std::string(kTestColourWords[(n - 1) % 7]) + " " + std::to_string(n); }
+
+// A point in the picture's plain colour, away from its number: 12% in from the box's corner.
+POINT probeOf(HWND box) {
+    RECT r = screenRect(box);
+    return {r.left + (r.right - r.left) * 12 / 100 + 1, r.top + (r.bottom - r.top) * 12 / 100 + 1};
+}
+
+// Whether the probe lies in the part of the panel that is drawn (not under its scroll bars).
+bool probeInView(PictureQuiz& quiz, HWND box) {
+    RECT view = screenRect(quiz.app().panel(Panel::Question));
+    POINT p = probeOf(box);
+    return p.x > view.left && p.x < view.right - 20 && p.y > view.top && p.y < view.bottom - 20;
+}
+
+// Every picture whose probe is in view shows its colour there (a repaint may lag a moment);
+// `expected` gives the colour of question n. Returns how many were in view.
+int expectPicturesOnScreen(PictureQuiz& quiz, const std::function<COLORREF(int)>& expected, const std::string& where) {
+    int inView = 0;
+    for (int n = 1; n <= kLargeQuestions; ++n) {
+        HWND box = quiz.control(pictureBoxId(n));
+        if (!box || !isVisible(box) || !probeInView(quiz, box)) continue;
+        ++inView;
+        POINT p = probeOf(box);
+        bool shown = waitUntil([&] { return looksLike(screenPixel(p.x, p.y), expected(n)); }, 2000);
+        EXPECT_TRUE(shown) << "picture " << n << " " << where << ": " << looksLike(screenPixel(p.x, p.y), expected(n)).message();
+    }
+    return inView;
+}
+
+TEST(LargePictureQuiz, EveryPictureInViewIsOnScreenAtEveryScrollStep) {
+    PictureQuiz quiz(kLargeQuiz, freshScratchDir("pictures-large-scroll", "pictures_large"));
+    ASSERT_TRUE(quiz.open());
+    EXPECT_EQ(quiz.score(), " 0 / 30");
+    EXPECT_EQ(expectPicturesOnScreen(quiz, questionColour, "at start"), 6);
+    // Notch by notch down to the last row (a notch lost under load is turned again).
+    HWND last = quiz.control(pictureBoxId(kLargeQuestions));
+    int moved = 0;
+    for (int notch = 0; notch < 60 && !probeInView(quiz, last); ++notch) {
+        moved += quiz.wheelDown(1);
+        expectPicturesOnScreen(quiz, questionColour, "after " + std::to_string(moved) + " pixels");
+    }
+    ASSERT_TRUE(probeInView(quiz, last)) << "the last row never came into view";
+    EXPECT_GT(moved, 2000);
+    screenshot(screenRect(quiz.app().mainWindow()), kShots + "/pictures-large-bottom.png");
+    quiz.closeNormally();
+}
+
+// Answers saved earlier are graded at start: rows far below show their answer pictures and
+// hint lines when they are scrolled to, and the others keep their question pictures.
+TEST(LargePictureQuiz, RestoredAnswersShowTheirPicturesWhereverTheyAre) {
+    const std::string dir = freshScratchDir("pictures-large-restore", "pictures_large");
+    const int solved[] = {2, 23, 29};
+    std::string progress;
+    for (int n = 1; n <= kLargeQuestions; ++n)
+        progress += (std::find(std::begin(solved), std::end(solved), n) != std::end(solved) ? rightAnswer(n) : "") + "\r\n";
+    FILE* file = std::fopen(winePath(dir + "/pictures_large.txt").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(progress.data(), 1, progress.size(), file);
+    std::fclose(file);
+
+    PictureQuiz quiz(kLargeQuiz, dir);
+    ASSERT_TRUE(quiz.open());
+    EXPECT_EQ(quiz.score(), " 3 / 30");
+    auto expected = [&](int n) {
+        return std::find(std::begin(solved), std::end(solved), n) != std::end(solved) ? kAnswerGrey : questionColour(n);
+    };
+    expectPicturesOnScreen(quiz, expected, "at start");
+    for (int n : solved) {
+        EXPECT_EQ(quiz.word(n), "BRAVO") << n;
+        EXPECT_TRUE(isVisible(quiz.control(hintLineId(n)))) << n;
+        EXPECT_EQ(windowText(quiz.control(hintLineId(n))), "indice " + std::to_string(n));
+        for (int notch = 0; notch < 40 && !probeInView(quiz, quiz.control(pictureBoxId(n))); ++notch) quiz.wheelDown(1);
+        ASSERT_TRUE(probeInView(quiz, quiz.control(pictureBoxId(n)))) << "picture " << n << " never came into view";
+        expectPicturesOnScreen(quiz, expected, "near question " + std::to_string(n));
+    }
+    screenshot(screenRect(quiz.app().mainWindow()), kShots + "/pictures-large-restored.png");
     quiz.closeNormally();
 }
 

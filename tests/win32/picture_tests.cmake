@@ -24,3 +24,9 @@ foreach(name png_decoder_test picture_loader_test)
   tamzo_win32_test(${name} ${name}.cpp message_box_watch.cpp $<TARGET_OBJECTS:tamzo_test_pictures_rc>)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/pictures)
 endforeach()
+
+# A 30-question picture grid for the tests of pictures decoded as their rows come into view.
+add_library(tamzo_test_large_grid_rc OBJECT pictures/large_grid.rc)
+add_dependencies(tamzo_test_large_grid_rc tamzo_test_pictures)
+target_include_directories(tamzo_test_large_grid_rc PRIVATE ${picture_dir})
+set_source_files_properties(pictures/large_grid.rc PROPERTIES OBJECT_DEPENDS "${picture_files}")
