@@ -6,7 +6,7 @@ tamzo_fuzz_target(png_decode_fuzz png_decode_fuzz.cpp)
 tamzo_fuzz_target(inflate_fuzz inflate_fuzz.cpp)
 target_link_libraries(inflate_fuzz PRIVATE ZLIB::ZLIB)
 
-file(GLOB pngsuite_seeds ${PROJECT_SOURCE_DIR}/../shared/testdata/pngsuite/*.png)
+file(GLOB pngsuite_seeds ${PROJECT_SOURCE_DIR}/tests/data/pngsuite/*.png)
 file(COPY ${pngsuite_seeds} DESTINATION ${CMAKE_CURRENT_BINARY_DIR}/corpus/png_decode_fuzz)
 execute_process(COMMAND ${Python3_EXECUTABLE} -c [[
 import sys, zlib

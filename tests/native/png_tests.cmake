@@ -1,7 +1,7 @@
 # Tests of the inflater and the PNG decoder's core. libpng and zlib serve as references only.
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
-set(pngsuite_dir ${PROJECT_SOURCE_DIR}/../shared/testdata/pngsuite)
+set(pngsuite_dir ${PROJECT_SOURCE_DIR}/tests/data/pngsuite)
 
 function(tamzo_png_test name)
   tamzo_native_test(${name} ${ARGN})
