@@ -209,10 +209,12 @@ private:
         const uint32_t complement = in_.take(16);
         if (in_.overran()) return inflateTruncated;
         if (length != (~complement & 0xFFFF)) return inflateBadStoredLength;
-        if (length > static_cast<size_t>(end_ - out_)) return inflateOutputFull;
-        size_t left = length;
-        // Whole bytes already in the bit buffer come first, then the pieces directly.
-        while (left && in_.count >= 8) {
+        // A block larger than the room left fills it, and the stream ends there.
+        const size_t room = static_cast<size_t>(end_ - out_);
+        size_t left = length < room ? length : room;
+        // Whole bytes already in the bit buffer come first (not the zeros fed in after the
+        // end), then the pieces directly.
+        while (left && in_.count >= 8 * (in_.padding + 1)) {
             *out_++ = static_cast<uint8_t>(in_.take(8));
             --left;
         }
@@ -226,7 +228,7 @@ private:
             in_.next += chunk;
             left -= chunk;
         }
-        return inflateDone;
+        return length > room ? inflateOutputFull : inflateDone;
     }
 
     // Format notes (RFC 1951 3.2.7): HLIT + 257 literal/length lengths (at most 286) and
@@ -406,9 +408,10 @@ private:
             const uint32_t entry = lookUp(tables.litLen, litLenRootBits, in_.bits);
             const uint32_t kind = entry & kindMask;
             if (kind == kindLiteral) {
-                if (out_ == end_) return in_.overran() ? inflateTruncated : inflateOutputFull;
-                *out_++ = static_cast<uint8_t>(value(entry));
                 in_.take(totalBits(entry));
+                if (in_.overran()) return inflateTruncated;
+                if (out_ == end_) return inflateOutputFull;
+                *out_++ = static_cast<uint8_t>(value(entry));
                 continue;
             }
             if (kind == kindEnd) {
@@ -423,16 +426,19 @@ private:
             if ((far & kindMask) != kindBase) return inflateBadSymbol;
             const size_t distance = baseWithExtra(far, in_.bits);
             in_.take(totalBits(far));
-            if (distance > static_cast<size_t>(out_ - start_))
-                return in_.overran() ? inflateTruncated : inflateDistanceTooFar;
-            if (length > static_cast<size_t>(end_ - out_))
-                return in_.overran() ? inflateTruncated : inflateOutputFull;
-            if (static_cast<size_t>(end_ - out_) >= length + copyOverrun) {
+            if (in_.overran()) return inflateTruncated;
+            if (distance > static_cast<size_t>(out_ - start_)) return inflateDistanceTooFar;
+            const size_t room = static_cast<size_t>(end_ - out_);
+            if (room >= length + copyOverrun) {
                 out_ = copyWithOverrun(out_, length, distance);
-            } else {
-                const uint8_t* from = out_ - distance;
-                for (uint8_t* const matchEnd = out_ + length; out_ < matchEnd;) *out_++ = *from++;
+                continue;
             }
+            // Near the end byte by byte; a match longer than the room fills it and ends the
+            // stream there.
+            const uint8_t* from = out_ - distance;
+            for (uint8_t* const matchEnd = out_ + (length < room ? length : room); out_ < matchEnd;)
+                *out_++ = *from++;
+            if (length > room) return inflateOutputFull;
         }
     }
 
