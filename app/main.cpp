@@ -41,7 +41,8 @@ void centreOnDesktop(HWND window) {
 }
 
 int runMessageLoop() {
-    MSG msg;
+    // Zeroed: when the first GetMessageA fails, the exit code below is read all the same.
+    MSG msg = {};
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         // Only the question panel gets the dialog keys (Tab between its answer boxes).
         if (IsDialogMessageA(questionPanelWindow, &msg)) continue;
