@@ -304,7 +304,7 @@ private:
     }
 
     // Symbols are decoded here while the current piece holds inputMargin more bytes (three
-    // refills) and the output has room for two literals, the longest match and the overrun of
+    // refills) and the output has room for four literals, the longest match and the overrun of
     // its copy: no bound is checked per symbol but the distance. The bit buffer and the output
     // position live in locals, since stores through the output pointer could otherwise alias
     // them. Returns true at the end of the block, false when the careful loop must take over
@@ -314,7 +314,7 @@ private:
     // unmasked: the bits it puts above the valid ones are the same bits the buffer already
     // holds there, or zeros. Bits above `count` are thus always the stream's own, and they are
     // cleared on the way out for the careful loop. After a refill 56 bits or more are valid: a
-    // match takes at most 15 + 5 + 15 + 13 of them, two literals 30. The root entry of the next
+    // match takes at most 15 + 5 + 15 + 13 of them, four root literals 44. The root entry of the next
     // symbol is looked up as soon as its bits are known, so that the table load overlaps the
     // output of the symbol before it.
     bool codedBlockFast(const Tables& tables, InflateResult& result) {
@@ -323,13 +323,22 @@ private:
         const uint8_t* next = in_.next;
         const uint8_t* const inEnd = in_.end;
         uint64_t bits = in_.bits;
+        // Only the low 6 bits of `count` are kept right: a consume subtracts the whole entry,
+        // whose bits 6 and 7 are zero and whose higher bits are multiples of 64. That saves
+        // masking the entry, and every use of the count masks it instead.
         unsigned count = in_.count;
         uint8_t* out = out_;
         bool ended = false;
-        const auto refill = [&] { BitReader::refillWord(bits, count, next); };
+        const auto refill = [&] {
+            uint64_t word;
+            std::memcpy(&word, next, 8);
+            bits |= BitReader::littleEndian(word) << (count & 63);
+            next += (~count & 63) >> 3;
+            count |= 56;
+        };
         const auto consume = [&](uint32_t entry) {
-            bits >>= totalBits(entry);
-            count -= totalBits(entry);
+            bits >>= entry & 63;
+            count -= entry;
         };
         if (static_cast<size_t>(inEnd - next) < inputMargin ||
             static_cast<size_t>(end_ - out) < fastRoom)
@@ -339,8 +348,8 @@ private:
         const uint8_t* const outStart = start_;
         refill();
         uint32_t entry = tables.litLen[bits & rootMask];
+        // Every path through the loop ends in a refill, so 56 bits or more are valid here.
         while (next <= inLast && out <= outLast) {
-            refill();
             // Whatever the entry stands for, its bits go now; a length or distance takes its
             // extra bits from `taken`, the buffer before the shift.
             uint64_t taken = bits;
@@ -350,17 +359,23 @@ private:
                 entry = tables.litLen[bits & rootMask];
                 *out++ = literal;
                 if (entry & kindLiteral) {
-                    consume(entry);
-                    literal = static_cast<uint8_t>(value(entry));
-                    entry = tables.litLen[bits & rootMask];
-                    *out++ = literal;
+                    // Up to three more root literals share the refill: four take at most 44
+                    // of the 56 bits, and the look-up after them 11 more.
+                    for (int more = 0; more < 3 && (entry & kindLiteral); ++more) {
+                        consume(entry);
+                        literal = static_cast<uint8_t>(value(entry));
+                        entry = tables.litLen[bits & rootMask];
+                        *out++ = literal;
+                    }
+                    refill();
                     continue;
                 }
                 refill();
                 taken = bits;
                 consume(entry);
             }
-            if ((entry & kindMask) == kindSubtable) {
+            // One test sends the rare kinds (a subtable pointer, the end, an invalid code) aside.
+            if ((entry & kindRare) && (entry & kindMask) == kindSubtable) {
                 // The pointer took no bits: the code is read again through its subtable.
                 entry = lookUp(tables.litLen, litLenRootBits, bits);
                 taken = bits;
@@ -368,6 +383,7 @@ private:
                 if (entry & kindLiteral) {
                     *out++ = static_cast<uint8_t>(value(entry));
                     entry = tables.litLen[bits & rootMask];
+                    refill();
                     continue;
                 }
             }
@@ -377,13 +393,16 @@ private:
                 break;
             }
             const size_t length = baseWithExtra(entry, taken);
-            const uint32_t far = lookUp(tables.distance, distanceRootBits, bits);
+            uint32_t far = tables.distance[bits & ((1u << distanceRootBits) - 1)];
+            if (far & kindRare) {
+                far = lookUp(tables.distance, distanceRootBits, bits);
+                if (far & kindRare) {
+                    result = inflateBadSymbol;
+                    break;
+                }
+            }
             taken = bits;
             consume(far);
-            if (far & kindRare) {
-                result = inflateBadSymbol;
-                break;
-            }
             const size_t distance = baseWithExtra(far, taken);
             if (distance > static_cast<size_t>(out - outStart)) {
                 result = inflateDistanceTooFar;
@@ -393,6 +412,7 @@ private:
             entry = tables.litLen[bits & rootMask];
             out = copyWithOverrun(out, length, distance);
         }
+        count &= 63;
         in_.next = next;
         in_.bits = bits & ~(~uint64_t{0} << count);
         in_.count = count;
@@ -444,8 +464,9 @@ private:
 
     // The most that copyWithOverrun writes past the end of its match.
     static constexpr size_t copyOverrun = 15;
-    // Room that the fast loop keeps in the output: two literals, the longest match, its overrun.
-    static constexpr size_t fastRoom = 2 + 258 + copyOverrun;
+    // Room that the fast loop keeps in the output: a literal, the longest match and its
+    // overrun (more than the four literals of a run).
+    static constexpr size_t fastRoom = 1 + 258 + copyOverrun;
 
     static uint64_t loadWord(const uint8_t* from) {
         uint64_t word;
