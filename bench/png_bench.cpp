@@ -3,7 +3,6 @@
 // with our inflater, zlib and libdeflate. Prints median times and our time over each peer's.
 //
 //   build/bench/bench/png_bench [IMAGE_DIR] [--inflate]   (default build/bench-images)
-#include <dirent.h>
 #include <libdeflate.h>
 #include <png.h>
 #include <spng.h>
@@ -22,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "media/inflate.h"
+#include "bench/png_bench_files.h"
 #include "media/png_image.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace bench;
 
 // The processor time of this thread: time spent waiting while other processes run on a
 // shared machine does not count.
@@ -52,24 +51,7 @@ std::vector<double> raceMedians(const std::vector<std::function<void()>>& runs) 
             total += us;
         }
     }
-    std::vector<double> medians;
-    for (std::vector<double>& t : times) {
-        std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
-        medians.push_back(t[t.size() / 2]);
-    }
-    return medians;
-}
-
-void oursDecode(const Bytes& file, Bytes& pixels) {
-    PngImage image;
-    pngInit(image);
-    PngOutput output;
-    if (pngAttachFile(image, file.data(), static_cast<uint32_t>(file.size())) &&
-        pngDecodeWith(image, pngStandardHeap) && pngChooseOutput(image, pngDefaultFormat, output)) {
-        pixels.resize(size_t{output.stride} * image.height);
-        pngFillPixels(image, output, pixels.data(), pngStandardHeap);
-    }
-    pngReleaseWith(image, pngStandardHeap);
+    return medians(times);
 }
 
 void spngDecode(const Bytes& file, Bytes& pixels) {
@@ -118,39 +100,13 @@ void stbDecode(const Bytes& file, Bytes& pixels) {
     stbi_image_free(data);
 }
 
-// The image's zlib stream (the IDAT run) and the size of its scanlines.
-bool zlibStreamOf(const Bytes& file, Bytes& stream, uint32_t& rawSize) {
-    PngImage image;
-    pngInit(image);
-    if (!pngAttachFile(image, file.data(), static_cast<uint32_t>(file.size())) ||
-        !pngRawImageSize(image, &rawSize))
-        return false;
-    for (size_t at = 8; at + 12 <= file.size();) {
-        const uint32_t length = uint32_t{file[at]} << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
-        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0) stream.insert(stream.end(), &file[at + 8], &file[at + 8] + length);
-        at += 12 + size_t{length};
-    }
-    return true;
-}
-
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     // --inflate: the inflate table only.
     const bool inflateOnly = argc > 1 && std::strcmp(argv[argc - 1], "--inflate") == 0;
     const std::string dir = argc > 1 + int(inflateOnly) ? argv[1] : "build/bench-images";
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::strstr(e->d_name, ".png")) names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = imageNames(dir);
     if (names.empty()) {
         std::fprintf(stderr, "no images in %s: run scripts/make_bench_images.sh first\n", dir.c_str());
         return 1;
@@ -177,11 +133,7 @@ int main(int argc, char** argv) {
         if (!zlibStreamOf(file, stream, rawSize)) continue;
         Bytes out(rawSize);
         const std::vector<double> inflate = raceMedians({
-            [&] {
-                InflateBuffer buffer{stream.data(), stream.size(), false};
-                size_t produced;
-                inflateZlib(inflateSourceOf(buffer), out.data(), out.size(), &produced);
-            },
+            [&] { oursInflate(stream, out); },
             [&] {
                 uLongf size = static_cast<uLongf>(out.size());
                 uncompress(out.data(), &size, stream.data(), static_cast<uLong>(stream.size()));

@@ -36,6 +36,11 @@ inline uint32_t baseWithExtra(uint32_t entry, uint64_t bits) {
     const uint64_t taken = bits & ~(~uint64_t{0} << (entry & 63u));
     return value(entry) + static_cast<uint32_t>(taken >> ((entry >> 8) & 63u));
 }
+// The same from a 32-bit buffer, which holds every bit of the entry (at most 28).
+inline uint32_t baseWithExtra(uint32_t entry, uint32_t bits) {
+    const uint32_t taken = bits & ~(~0u << (entry & 31u));
+    return value(entry) + (taken >> ((entry >> 8) & 31u));
+}
 
 // What each symbol of a set stands for, given to the table builder.
 struct SymbolMeaning {
