@@ -75,6 +75,32 @@ UncompressProc zlibUncompress() {
     return zlib ? reinterpret_cast<UncompressProc>(reinterpret_cast<void*>(GetProcAddress(zlib, "uncompress"))) : nullptr;
 }
 
+// Whether our pixels are stb_image's for an 8-bit grey, RGB or RGBA image (ours in rows of a
+// multiple of 4 bytes, B before R); other kinds are not compared. A check that the decoders
+// timed are doing the same work, and that our i686 build decodes right.
+bool samePixels(const Bytes& file) {
+    int w, h, channels;
+    stbi_uc* theirs = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &channels, 0);
+    PngImage image;
+    pngInit(image);
+    bool same = true;
+    if (theirs && pngAttachFile(image, file.data(), static_cast<uint32_t>(file.size())) &&
+        image.bitDepth == 8 && image.colourType != 3 && channels != 2) {
+        Bytes ours;
+        oursDecode(file, ours);
+        const size_t stride = (size_t(w) * channels + 3) & ~size_t{3};
+        for (int y = 0; y < h && same; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < channels; ++k) {
+                    const int from = channels >= 3 && k < 3 ? 2 - k : k;
+                    if (ours[y * stride + size_t(x) * channels + from] != theirs[(size_t(y) * w + x) * channels + k])
+                        same = false;
+                }
+    }
+    stbi_image_free(theirs);
+    return same;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,7 +118,8 @@ int main(int argc, char** argv) {
         Bytes pixels;
         const std::vector<double> decode =
             raceMedians({[&] { oursDecode(file, pixels); }, [&] { stbDecode(file, pixels); }});
-        std::printf("%-26s %9.0f %9.0f | %7.2f\n", name.c_str(), decode[0], decode[1], decode[0] / decode[1]);
+        std::printf("%-26s %9.0f %9.0f | %7.2f%s\n", name.c_str(), decode[0], decode[1], decode[0] / decode[1],
+                    samePixels(file) ? "" : "  PIXELS DIFFER");
         std::fflush(stdout);
 
         Bytes stream;

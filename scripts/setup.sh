@@ -11,6 +11,8 @@ packages=(
   libtomlplusplus-dev libcli11-dev python3 python3-pefile icoutils
   libpng-dev libspng-dev libstb-dev libdeflate-dev zlib1g-dev optipng
   espeak-ng sox ffmpeg
+  # the i686 PNG benchmark: zlib's own inflate as a peer (zlib1.dll, loaded at run time)
+  libz-mingw-w64
 )
 
 sudo_cmd=()
