@@ -55,7 +55,8 @@ bool preparedPictureWhileIdle() {
 }
 
 int runMessageLoop() {
-    MSG msg;
+    // Zeroed: when the first GetMessageA fails, the exit code below is read all the same.
+    MSG msg = {};
     for (;;) {
         if (preparedPictureWhileIdle()) continue;
         if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;

@@ -2,8 +2,7 @@
 // libpng and stb_image, each into the image's own layout, and inflates the same zlib streams
 // with our inflater, zlib and libdeflate. Prints median times and our time over each peer's.
 //
-//   build/bench/bench/png_bench [IMAGE_DIR]        (default build/bench-images)
-#include <dirent.h>
+//   build/bench/bench/png_bench [IMAGE_DIR] [--inflate]   (default build/bench-images)
 #include <libdeflate.h>
 #include <png.h>
 #include <spng.h>
@@ -13,7 +12,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -22,38 +21,37 @@
 #include <string>
 #include <vector>
 
-#include "media/inflate.h"
+#include "bench/png_bench_files.h"
 #include "media/png_image.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace bench;
 
-// Median of enough runs to fill about a quarter of a second (at least 5, at most 200).
-double medianMicroseconds(const std::function<void()>& run) {
-    std::vector<double> times;
-    double total = 0;
-    while (times.size() < 5 || (total < 250000 && times.size() < 200)) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-        times.push_back(us);
-        total += us;
-    }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
+// The processor time of this thread: time spent waiting while other processes run on a
+// shared machine does not count.
+double cpuMicroseconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
 }
 
-void oursDecode(const Bytes& file, Bytes& pixels) {
-    PngImage image;
-    pngInit(image);
-    PngOutput output;
-    if (pngAttachFile(image, file.data(), static_cast<uint32_t>(file.size())) &&
-        pngDecodeWith(image, pngStandardHeap) && pngChooseOutput(image, pngDefaultFormat, output)) {
-        pixels.resize(size_t{output.stride} * image.height);
-        pngFillPixels(image, output, pixels.data(), pngStandardHeap);
+// Runs the contenders in turn, round after round, until about half a second has passed (at
+// least 7 rounds, at most 300), and gives each one's median. Taking turns spreads a load that
+// comes and goes (other processes on a shared machine) over all of them alike.
+std::vector<double> raceMedians(const std::vector<std::function<void()>>& runs) {
+    std::vector<std::vector<double>> times(runs.size());
+    double total = 0;
+    for (size_t round = 0; round < 7 || (total < 500000 && round < 300); ++round) {
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const double start = cpuMicroseconds();
+            runs[i]();
+            const double us = cpuMicroseconds() - start;
+            times[i].push_back(us);
+            total += us;
+        }
     }
-    pngReleaseWith(image, pngStandardHeap);
+    return medians(times);
 }
 
 void spngDecode(const Bytes& file, Bytes& pixels) {
@@ -102,71 +100,47 @@ void stbDecode(const Bytes& file, Bytes& pixels) {
     stbi_image_free(data);
 }
 
-// The image's zlib stream (the IDAT run) and the size of its scanlines.
-bool zlibStreamOf(const Bytes& file, Bytes& stream, uint32_t& rawSize) {
-    PngImage image;
-    pngInit(image);
-    if (!pngAttachFile(image, file.data(), static_cast<uint32_t>(file.size())) ||
-        !pngRawImageSize(image, &rawSize))
-        return false;
-    for (size_t at = 8; at + 12 <= file.size();) {
-        const uint32_t length = uint32_t{file[at]} << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
-        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0) stream.insert(stream.end(), &file[at + 8], &file[at + 8] + length);
-        at += 12 + size_t{length};
-    }
-    return true;
-}
-
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string dir = argc > 1 ? argv[1] : "build/bench-images";
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::strstr(e->d_name, ".png")) names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
+    // --inflate: the inflate table only.
+    const bool inflateOnly = argc > 1 && std::strcmp(argv[argc - 1], "--inflate") == 0;
+    const std::string dir = argc > 1 + int(inflateOnly) ? argv[1] : "build/bench-images";
+    const std::vector<std::string> names = imageNames(dir);
     if (names.empty()) {
         std::fprintf(stderr, "no images in %s: run scripts/make_bench_images.sh first\n", dir.c_str());
         return 1;
     }
     libdeflate_decompressor* deflater = libdeflate_alloc_decompressor();
-    std::printf("%-26s %9s %9s %9s %9s | %7s %7s %7s\n", "decode (us, median)", "ours", "spng",
+    if (!inflateOnly)
+        std::printf("%-26s %9s %9s %9s %9s | %7s %7s %7s\n", "decode (us, median)", "ours", "spng",
                 "libpng", "stb", "/spng", "/libpng", "/stb");
     std::vector<std::string> inflateLines;
     for (const std::string& name : names) {
         const Bytes file = readFile(dir + "/" + name);
         Bytes pixels;
-        const double ours = medianMicroseconds([&] { oursDecode(file, pixels); });
-        const double spng = medianMicroseconds([&] { spngDecode(file, pixels); });
-        const double libpng = medianMicroseconds([&] { libpngDecode(file, pixels); });
-        const double stb = medianMicroseconds([&] { stbDecode(file, pixels); });
-        std::printf("%-26s %9.0f %9.0f %9.0f %9.0f | %7.2f %7.2f %7.2f\n", name.c_str(), ours, spng,
-                    libpng, stb, ours / spng, ours / libpng, ours / stb);
+        std::vector<double> decode = {0, 0, 0, 0};
+        if (!inflateOnly)
+            decode = raceMedians({[&] { oursDecode(file, pixels); }, [&] { spngDecode(file, pixels); },
+                                  [&] { libpngDecode(file, pixels); }, [&] { stbDecode(file, pixels); }});
+        const double ours = decode[0], spng = decode[1], libpng = decode[2], stb = decode[3];
+        if (!inflateOnly)
+            std::printf("%-26s %9.0f %9.0f %9.0f %9.0f | %7.2f %7.2f %7.2f\n", name.c_str(), ours, spng,
+                        libpng, stb, ours / spng, ours / libpng, ours / stb);
 
         Bytes stream;
         uint32_t rawSize = 0;
         if (!zlibStreamOf(file, stream, rawSize)) continue;
         Bytes out(rawSize);
-        const double mine = medianMicroseconds([&] {
-            InflateBuffer buffer{stream.data(), stream.size(), false};
-            size_t produced;
-            inflateZlib(inflateSourceOf(buffer), out.data(), out.size(), &produced);
+        const std::vector<double> inflate = raceMedians({
+            [&] { oursInflate(stream, out); },
+            [&] {
+                uLongf size = static_cast<uLongf>(out.size());
+                uncompress(out.data(), &size, stream.data(), static_cast<uLong>(stream.size()));
+            },
+            [&] { libdeflate_zlib_decompress(deflater, stream.data(), stream.size(), out.data(), out.size(), nullptr); },
         });
-        const double zlib = medianMicroseconds([&] {
-            uLongf size = static_cast<uLongf>(out.size());
-            uncompress(out.data(), &size, stream.data(), static_cast<uLong>(stream.size()));
-        });
-        const double fast = medianMicroseconds([&] {
-            libdeflate_zlib_decompress(deflater, stream.data(), stream.size(), out.data(), out.size(), nullptr);
-        });
+        const double mine = inflate[0], zlib = inflate[1], fast = inflate[2];
         char line[160];
         std::snprintf(line, sizeof line, "%-26s %9.0f %9.0f %9.0f | %7.2f %7.2f", name.c_str(), mine, zlib,
                       fast, mine / zlib, mine / fast);

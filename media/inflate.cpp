@@ -14,6 +14,7 @@ namespace {
 struct BitReader {
     uint64_t bits = 0;
     unsigned count = 0;
+    const uint8_t* start = nullptr;  // first byte of the current piece
     const uint8_t* next = nullptr;
     const uint8_t* end = nullptr;
     unsigned padding = 0;
@@ -61,11 +62,11 @@ struct BitReader {
         size_t size = 0;
         while (source.nextPiece(source.context, &data, &size))
             if (size) {
-                next = data;
+                start = next = data;
                 end = data + size;
                 return true;
             }
-        next = end = nullptr;
+        start = next = end = nullptr;
         return false;
     }
 
@@ -83,6 +84,13 @@ struct BitReader {
     static uint64_t littleEndian(uint64_t word) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
         return __builtin_bswap64(word);
+#else
+        return word;
+#endif
+    }
+    static uint32_t littleEndian(uint32_t word) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        return __builtin_bswap32(word);
 #else
         return word;
 #endif
@@ -209,10 +217,12 @@ private:
         const uint32_t complement = in_.take(16);
         if (in_.overran()) return inflateTruncated;
         if (length != (~complement & 0xFFFF)) return inflateBadStoredLength;
-        if (length > static_cast<size_t>(end_ - out_)) return inflateOutputFull;
-        size_t left = length;
-        // Whole bytes already in the bit buffer come first, then the pieces directly.
-        while (left && in_.count >= 8) {
+        // A block larger than the room left fills it, and the stream ends there.
+        const size_t room = static_cast<size_t>(end_ - out_);
+        size_t left = length < room ? length : room;
+        // Whole bytes already in the bit buffer come first (not the zeros fed in after the
+        // end), then the pieces directly.
+        while (left && in_.count >= 8 * (in_.padding + 1)) {
             *out_++ = static_cast<uint8_t>(in_.take(8));
             --left;
         }
@@ -226,7 +236,7 @@ private:
             in_.next += chunk;
             left -= chunk;
         }
-        return inflateDone;
+        return length > room ? inflateOutputFull : inflateDone;
     }
 
     // Format notes (RFC 1951 3.2.7): HLIT + 257 literal/length lengths (at most 286) and
@@ -301,70 +311,101 @@ private:
         return entry;
     }
 
-    // Symbols are decoded here while the current piece holds inputMargin more bytes (three
-    // refills) and the output has room for two literals, the longest match and the overrun of
+    // Symbols are decoded here while the current piece holds inputMargin more bytes (four
+    // refills) and the output has room for four literals, the longest match and the overrun of
     // its copy: no bound is checked per symbol but the distance. The bit buffer and the output
     // position live in locals, since stores through the output pointer could otherwise alias
     // them. Returns true at the end of the block, false when the careful loop must take over
     // (or an error is set).
     //
-    // The refill here is unconditional (a branch on the count would be mispredicted often) and
-    // unmasked: the bits it puts above the valid ones are the same bits the buffer already
-    // holds there, or zeros. Bits above `count` are thus always the stream's own, and they are
-    // cleared on the way out for the careful loop. After a refill 56 bits or more are valid: a
-    // match takes at most 15 + 5 + 15 + 13 of them, two literals 30. The root entry of the next
-    // symbol is looked up as soon as its bits are known, so that the table load overlaps the
-    // output of the symbol before it.
+    // The buffer is a Word: 64 bits, or 32 on a 32-bit processor, which would shift a 64-bit
+    // buffer in several steps (the careful loop keeps its 64). The refill is unconditional (a
+    // branch on the count would be mispredicted often) and unmasked: the bits it puts above the
+    // valid ones are the same bits the buffer already holds there, or zeros. Bits above
+    // `count` are thus always the stream's own, and they are cleared on the way out for the
+    // careful loop. After a refill, 56 to 63 bits are valid in 64, 24 to 31 in 32:
+    // - 64 bits: a whole match takes at most 15 + 5 + 15 + 13, four root literals 44 and the
+    //   look-up after them 11 more;
+    // - 32 bits: two root literals and a look-up between them, or a length (at most 20), or a
+    //   distance code; a distance code with its extra bits may need 28, so when they are not
+    //   all there the code goes first and the extra bits come after one more refill.
+    // The root entry of the next symbol is looked up as soon as its bits are known, so that
+    // the table load overlaps the output of the symbol before it.
+    template <typename Word>
     bool codedBlockFast(const Tables& tables, InflateResult& result) {
+        constexpr bool narrow = sizeof(Word) == 4;
+        constexpr unsigned wordBits = 8 * sizeof(Word);
+        constexpr unsigned countMask = wordBits - 1;
+        constexpr int moreLiterals = narrow ? 1 : 3;
         constexpr size_t inputMargin = 24;
         constexpr uint32_t rootMask = (1u << litLenRootBits) - 1;
+        if (static_cast<size_t>(in_.end - in_.next) < inputMargin ||
+            static_cast<size_t>(end_ - out_) < fastRoom || (narrow && !narrowBuffer()))
+            return false;
         const uint8_t* next = in_.next;
-        const uint8_t* const inEnd = in_.end;
-        uint64_t bits = in_.bits;
+        const uint8_t* const inLast = in_.end - inputMargin;
+        Word bits = static_cast<Word>(in_.bits);
+        // Only the low bits of `count` (6 of them, or 5) are kept right: a consume subtracts
+        // the whole entry, whose bits 5 to 7 are zero and whose higher bits are multiples of
+        // 256. That saves masking the entry, and every use of the count masks it instead.
         unsigned count = in_.count;
         uint8_t* out = out_;
-        bool ended = false;
-        const auto refill = [&] { BitReader::refillWord(bits, count, next); };
-        const auto consume = [&](uint32_t entry) {
-            bits >>= totalBits(entry);
-            count -= totalBits(entry);
-        };
-        if (static_cast<size_t>(inEnd - next) < inputMargin ||
-            static_cast<size_t>(end_ - out) < fastRoom)
-            return false;
-        const uint8_t* const inLast = inEnd - inputMargin;
         uint8_t* const outLast = end_ - fastRoom;
         const uint8_t* const outStart = start_;
+        bool ended = false;
+        const auto refill = [&] {
+            Word word;
+            std::memcpy(&word, next, sizeof word);
+            bits |= BitReader::littleEndian(word) << (count & countMask);
+            next += (~count & countMask) >> 3;
+            count |= countMask & ~7u;
+        };
+        const auto consume = [&](uint32_t entry) {
+            bits >>= entry & countMask;
+            count -= entry;
+        };
+        const auto take = [&](unsigned n) {
+            const Word taken = bits & ~(~Word{0} << n);
+            bits >>= n;
+            count -= n;
+            return taken;
+        };
         refill();
         uint32_t entry = tables.litLen[bits & rootMask];
+        // Every path through the loop ends in a refill, so the buffer is full here.
         while (next <= inLast && out <= outLast) {
-            refill();
             // Whatever the entry stands for, its bits go now; a length or distance takes its
             // extra bits from `taken`, the buffer before the shift.
-            uint64_t taken = bits;
+            Word taken = bits;
             consume(entry);
             if (entry & kindLiteral) {
                 uint8_t literal = static_cast<uint8_t>(value(entry));
                 entry = tables.litLen[bits & rootMask];
                 *out++ = literal;
                 if (entry & kindLiteral) {
-                    consume(entry);
-                    literal = static_cast<uint8_t>(value(entry));
-                    entry = tables.litLen[bits & rootMask];
-                    *out++ = literal;
+                    for (int more = 0; more < moreLiterals && (entry & kindLiteral); ++more) {
+                        consume(entry);
+                        literal = static_cast<uint8_t>(value(entry));
+                        if constexpr (!narrow) entry = tables.litLen[bits & rootMask];
+                        *out++ = literal;
+                    }
+                    refill();
+                    if constexpr (narrow) entry = tables.litLen[bits & rootMask];
                     continue;
                 }
                 refill();
                 taken = bits;
                 consume(entry);
             }
-            if ((entry & kindMask) == kindSubtable) {
+            // One test sends the rare kinds (a subtable pointer, the end, an invalid code) aside.
+            if ((entry & kindRare) && (entry & kindMask) == kindSubtable) {
                 // The pointer took no bits: the code is read again through its subtable.
                 entry = lookUp(tables.litLen, litLenRootBits, bits);
                 taken = bits;
                 consume(entry);
                 if (entry & kindLiteral) {
                     *out++ = static_cast<uint8_t>(value(entry));
+                    refill();
                     entry = tables.litLen[bits & rootMask];
                     continue;
                 }
@@ -375,14 +416,23 @@ private:
                 break;
             }
             const size_t length = baseWithExtra(entry, taken);
-            const uint32_t far = lookUp(tables.distance, distanceRootBits, bits);
-            taken = bits;
-            consume(far);
+            if constexpr (narrow) refill();
+            const uint32_t far = distanceEntry(tables, bits);
             if (far & kindRare) {
                 result = inflateBadSymbol;
                 break;
             }
-            const size_t distance = baseWithExtra(far, taken);
+            size_t distance;
+            if (!narrow || (count & countMask) >= totalBits(far)) {
+                taken = bits;
+                consume(far);
+                distance = baseWithExtra(far, taken);
+            } else {
+                const unsigned codeBits = (far >> 8) & countMask;
+                take(codeBits);
+                refill();
+                distance = value(far) + static_cast<uint32_t>(take(totalBits(far) - codeBits));
+            }
             if (distance > static_cast<size_t>(out - outStart)) {
                 result = inflateDistanceTooFar;
                 break;
@@ -391,24 +441,56 @@ private:
             entry = tables.litLen[bits & rootMask];
             out = copyWithOverrun(out, length, distance);
         }
+        leaveFastLoop(next, bits, count & countMask, out);
+        return ended || result != inflateDone;
+    }
+
+#if defined(TAMZO_INFLATE_NARROW) || (UINTPTR_MAX == 0xFFFFFFFFu && !defined(TAMZO_INFLATE_WIDE))
+    using FastWord = uint32_t;
+#else
+    using FastWord = uint64_t;
+#endif
+
+    // The entry of the distance code that the next bits start with; a rare kind is invalid.
+    static uint32_t distanceEntry(const Tables& tables, uint64_t bits) {
+        const uint32_t far = tables.distance[bits & ((1u << distanceRootBits) - 1)];
+        return (far & kindRare) ? lookUp(tables.distance, distanceRootBits, bits) : far;
+    }
+
+    // Hands the fast loop's state back to the bit reader, with the bits above `count` cleared
+    // for the careful loop.
+    void leaveFastLoop(const uint8_t* next, uint64_t bits, unsigned count, uint8_t* out) {
         in_.next = next;
         in_.bits = bits & ~(~uint64_t{0} << count);
         in_.count = count;
         out_ = out;
-        return ended || result != inflateDone;
+    }
+
+    // Brings the bit buffer down to at most 31 bits by giving whole bytes back to the current
+    // piece; false when those bytes came from an earlier piece (the careful loop then goes on
+    // until the buffer holds bits of this piece only).
+    bool narrowBuffer() {
+        if (in_.count < 32) return true;
+        const unsigned giveBack = (in_.count - 24) >> 3;
+        if (static_cast<size_t>(in_.next - in_.start) < giveBack) return false;
+        in_.next -= giveBack;
+        in_.count -= 8 * giveBack;
+        in_.bits &= ~(~uint64_t{0} << in_.count);
+        return true;
     }
 
     InflateResult codedBlock(const Tables& tables) {
         for (;;) {
             InflateResult result = inflateDone;
-            if (codedBlockFast(tables, result)) return result;
+            if (codedBlockFast<FastWord>(tables, result)) return result;
             if (!in_.refill()) return inflateTruncated;
             const uint32_t entry = lookUp(tables.litLen, litLenRootBits, in_.bits);
             const uint32_t kind = entry & kindMask;
             if (kind == kindLiteral) {
-                if (out_ == end_) return in_.overran() ? inflateTruncated : inflateOutputFull;
-                *out_++ = static_cast<uint8_t>(value(entry));
                 in_.take(totalBits(entry));
+                if (in_.overran()) return inflateTruncated;
+                if (out_ == end_) return inflateOutputFull;
+                *out_++ = static_cast<uint8_t>(value(entry));
                 continue;
             }
             if (kind == kindEnd) {
@@ -423,23 +505,27 @@ private:
             if ((far & kindMask) != kindBase) return inflateBadSymbol;
             const size_t distance = baseWithExtra(far, in_.bits);
             in_.take(totalBits(far));
-            if (distance > static_cast<size_t>(out_ - start_))
-                return in_.overran() ? inflateTruncated : inflateDistanceTooFar;
-            if (length > static_cast<size_t>(end_ - out_))
-                return in_.overran() ? inflateTruncated : inflateOutputFull;
-            if (static_cast<size_t>(end_ - out_) >= length + copyOverrun) {
+            if (in_.overran()) return inflateTruncated;
+            if (distance > static_cast<size_t>(out_ - start_)) return inflateDistanceTooFar;
+            const size_t room = static_cast<size_t>(end_ - out_);
+            if (room >= length + copyOverrun) {
                 out_ = copyWithOverrun(out_, length, distance);
-            } else {
-                const uint8_t* from = out_ - distance;
-                for (uint8_t* const matchEnd = out_ + length; out_ < matchEnd;) *out_++ = *from++;
+                continue;
             }
+            // Near the end byte by byte; a match longer than the room fills it and ends the
+            // stream there.
+            const uint8_t* from = out_ - distance;
+            for (uint8_t* const matchEnd = out_ + (length < room ? length : room); out_ < matchEnd;)
+                *out_++ = *from++;
+            if (length > room) return inflateOutputFull;
         }
     }
 
     // The most that copyWithOverrun writes past the end of its match.
     static constexpr size_t copyOverrun = 15;
-    // Room that the fast loop keeps in the output: two literals, the longest match, its overrun.
-    static constexpr size_t fastRoom = 2 + 258 + copyOverrun;
+    // Room that the fast loop keeps in the output: a literal, the longest match and its
+    // overrun (more than the four literals of a run).
+    static constexpr size_t fastRoom = 1 + 258 + copyOverrun;
 
     static uint64_t loadWord(const uint8_t* from) {
         uint64_t word;

@@ -24,12 +24,15 @@ enum InflateResult : int {
     inflateBadRepeat = -7,        // a repeat with nothing before it, or past the last length
     inflateBadSymbol = -8,        // a code with no symbol, or a length or distance symbol 30+
     inflateDistanceTooFar = -9,   // a match that reaches back before the start of the output
-    inflateOutputFull = -10,      // the stream holds more data than the output can take
+    inflateOutputFull = -10,      // the stream holds more data than the output can take; the
+                                  // output is filled with its first bytes
 };
 
 // Inflates one zlib stream into out[0, outSize). On every result, *produced tells how many
-// bytes were inflated; a match copy may also have written up to 15 bytes after them, never
-// past outSize. The Adler-32 trailer is read when present but neither required nor compared.
+// bytes were inflated, all of them from the stream's own bits (none from beyond its end), so
+// that a caller may keep what came before a fault; a match copy may also have written up to
+// 15 bytes after them, never past outSize. The Adler-32 trailer is read when present but
+// neither required nor compared.
 InflateResult inflateZlib(InflateSource source, uint8_t* out, size_t outSize, size_t* produced);
 
 // A source over one contiguous buffer, for callers that hold the whole stream.

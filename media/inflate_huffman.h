@@ -30,9 +30,16 @@ inline uint32_t codeLength(uint32_t entry) { return (entry >> 8) & 31u; }
 inline uint32_t value(uint32_t entry) { return entry >> 16; }
 
 // The value of a length or distance entry: its base plus the extra bits that follow the code.
+// Its kind bits are zero, so bits 8-15 hold the code length alone; the shift counts are left
+// unmasked, which lets the processor's own count masking do the work.
 inline uint32_t baseWithExtra(uint32_t entry, uint64_t bits) {
-    const uint64_t taken = bits & ((uint64_t{1} << totalBits(entry)) - 1);
-    return value(entry) + static_cast<uint32_t>(taken >> codeLength(entry));
+    const uint64_t taken = bits & ~(~uint64_t{0} << (entry & 63u));
+    return value(entry) + static_cast<uint32_t>(taken >> ((entry >> 8) & 63u));
+}
+// The same from a 32-bit buffer, which holds every bit of the entry (at most 28).
+inline uint32_t baseWithExtra(uint32_t entry, uint32_t bits) {
+    const uint32_t taken = bits & ~(~0u << (entry & 31u));
+    return value(entry) + (taken >> ((entry >> 8) & 31u));
 }
 
 // What each symbol of a set stands for, given to the table builder.

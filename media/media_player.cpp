@@ -104,11 +104,13 @@ bool createRowPlayer(HWND host, int questionNumber) {
 
 void playRowClip(int questionNumber) {
     int index = indexOf(questionNumber);
-    if (index < 0 || !mediaPlayer[index] || !theQuiz) return;
+    if (index < 0 || !theQuiz) return;
     // One clip at a time, and each press starts from the beginning: everything stops and the
-    // clip file is written anew.
+    // clip file is written anew. A row without a player still stops what plays and deletes
+    // the last clip file; it then has nothing to play, and writes no file.
     stopEveryClip();
     deleteClipFile(lastMediaFile);
+    if (!mediaPlayer[index]) return;
     currentMedia = index;
     if (!extractMediaResource(kClipIdBase + questionNumber, theQuiz->mode - 1)) return;
     BSTR url = wideText(lastMediaFile);
@@ -118,10 +120,9 @@ void playRowClip(int questionNumber) {
     if (mediaControls[index]) mediaControls[index]->play();
 }
 
-void stopRowClip(int questionNumber) {
-    int index = indexOf(questionNumber);
-    if (index < 0 || !mediaPlayer[index]) return;
-    // Any stop button stops the clip started last, whichever row it belongs to.
+void stopRowClip(int) {
+    // Any stop button stops the clip started last, whichever row it belongs to and whether
+    // or not that row has a player of its own.
     char file[kTextSize];
     copyText(file, kTextSize, lastMediaFile);
     if (!mediaControls[currentMedia]) return;

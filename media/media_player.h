@@ -8,13 +8,16 @@ struct IWMPPlayer;
 
 // Creates the player of question n (from 1) inside its host window. False when no player
 // can be made (control host or media player control unavailable); the row is then silent:
-// its play and stop buttons do nothing, and the rest of the row works as usual.
+// its play button only stops what plays, its stop button works as every stop button does,
+// and the rest of the row works as usual.
 bool createRowPlayer(HWND host, int questionNumber);
 
 // The play button of question n: stops every clip, deletes the clip file written last,
-// writes this question's clip and plays it from its beginning.
+// writes this question's clip and plays it from its beginning (a row without a player stops
+// and deletes, and plays nothing).
 void playRowClip(int questionNumber);
-// A stop button: stops the clip started last and deletes its file.
+// Any stop button, of a row with or without a player: stops the clip started last and
+// deletes its file. The button's row is not used.
 void stopRowClip(int questionNumber);
 
 // Stops the players and deletes the clip file written last, when the question panel closes.

@@ -32,6 +32,19 @@ bool nextImageData(void* context, const uint8_t** data, size_t* size) {
     return true;
 }
 
+// Adds the scanlines of a (pass) image of width x height pixels to *total, or returns false
+// when they would take the total past pngMaxRawImageSize. The row is checked before it is
+// multiplied: height x (1 + row bytes) can pass 2^64 for sides below 2^31 at 64 bits per
+// pixel, and the wrapped product may look small.
+bool addScanlines(uint64_t* total, uint32_t width, uint32_t height, uint32_t bitsPerPixel) {
+    if (width == 0 || height == 0) return true;
+    const uint64_t row = 1 + pngRowBytes(width, bitsPerPixel);
+    const uint64_t room = pngMaxRawImageSize - *total;
+    if (height > room / row) return false;
+    *total += height * row;
+    return true;
+}
+
 void* standardAllocate(size_t size) { return std::malloc(size); }
 void standardRelease(void* block) { std::free(block); }
 
@@ -43,15 +56,13 @@ bool pngRawImageSize(const PngImage& image, uint32_t* size) {
     const uint32_t bitsPerPixel = pngBitsPerPixel(image);
     uint64_t total = 0;
     if (image.interlaceMethod == 0) {
-        total = uint64_t{image.height} * (1 + pngRowBytes(image.width, bitsPerPixel));
+        if (!addScanlines(&total, image.width, image.height, bitsPerPixel)) return false;
     } else {
-        for (const PngPass& pass : adam7Passes) {
-            const uint32_t width = passExtent(image.width, pass.x0, pass.dx);
-            const uint32_t height = passExtent(image.height, pass.y0, pass.dy);
-            if (width && height) total += uint64_t{height} * (1 + pngRowBytes(width, bitsPerPixel));
-        }
+        for (const PngPass& pass : adam7Passes)
+            if (!addScanlines(&total, passExtent(image.width, pass.x0, pass.dx),
+                              passExtent(image.height, pass.y0, pass.dy), bitsPerPixel))
+                return false;
     }
-    if (total > pngMaxRawImageSize) return false;
     *size = static_cast<uint32_t>(total);
     return true;
 }
@@ -67,8 +78,12 @@ int pngDecodeWith(PngImage& image, const PngHeap& heap) {
     image.lastError = pngBroken;
     ImageDataRun run = {&image, image.firstImageChunk};
     size_t produced = 0;
-    if (inflateZlib(InflateSource{nextImageData, &run}, image.rawImage, size, &produced) !=
-        inflateDone) {
+    const InflateResult result =
+        inflateZlib(InflateSource{nextImageData, &run}, image.rawImage, size, &produced);
+    // Common viewers show a picture whose stream holds more than the scanlines, or is damaged
+    // only after their last byte: once every scanline byte is in, the rest of the stream is
+    // not looked at.
+    if (result != inflateDone && produced < size) {
         heap.release(image.rawImage);
         image.rawImage = nullptr;
         image.rawImageSize = 0;

@@ -66,8 +66,9 @@ int pngAttachFile(PngImage& image, const uint8_t* data, uint32_t size);
 bool pngRawImageSize(const PngImage& image, uint32_t* size);
 
 // Inflates the scanlines into a new rawImage. 1 or 0: 0x2003 unless loaded, 0x1001 when the
-// buffer is too large or cannot be had, 0x2000 when the data cannot be inflated. Data that
-// ends early leaves the rest of rawImage zero (rows of filter 0 and value 0).
+// buffer is too large or cannot be had, 0x2000 when the data cannot be inflated up to the
+// last scanline byte (surplus data, and damage after that byte, are ignored). Data that ends
+// early leaves the rest of rawImage zero (rows of filter 0 and value 0).
 int pngDecodeWith(PngImage& image, const PngHeap& heap);
 
 // Frees rawImage if decoded and clears the record. Returns 1.

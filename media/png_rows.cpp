@@ -2,6 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "media/png_layout.h"
 
 namespace {
@@ -60,13 +64,86 @@ void unfilterRow(uint8_t filter, const uint8_t* in, const uint8_t* above, uint8_
     }
 }
 
+#if defined(__SSE2__)
+// Pixels of 3 and 4 bytes with SSE2: the channels of a pixel are unfiltered together, one in
+// each 16-bit lane of a register, which leaves the chain from one pixel to the next a few
+// instructions long. Up needs no left pixel and is left to the plain loop.
+// A pixel into the low four lanes. Every pixel but the last of a row of 3-byte pixels is read
+// as 4 bytes (the fourth lane then holds a byte of the next pixel, and is never stored
+// last), so that nothing is read past the row.
+template <unsigned step>
+__m128i loadPixel(const uint8_t* from, bool whole) {
+    uint32_t word = 0;
+    if (whole) std::memcpy(&word, from, 4);
+    else std::memcpy(&word, from, step);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), _mm_setzero_si128());
+}
+
+template <unsigned step>
+void storePixel(uint8_t* to, __m128i lanes, bool whole) {
+    const uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
+    if (whole) std::memcpy(to, &word, 4);
+    else std::memcpy(to, &word, step);
+}
+
+inline __m128i absLanes(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
+
+// The Paeth predictor of the scalar paeth(), lane by lane.
+inline __m128i paethLanes(__m128i a, __m128i b, __m128i c) {
+    const __m128i bc = _mm_sub_epi16(b, c);
+    const __m128i ac = _mm_sub_epi16(a, c);
+    const __m128i pa = absLanes(bc), pb = absLanes(ac), pc = absLanes(_mm_add_epi16(bc, ac));
+    const __m128i smallest = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+    const __m128i useA = _mm_cmpeq_epi16(smallest, pa);
+    const __m128i useB = _mm_andnot_si128(useA, _mm_cmpeq_epi16(smallest, pb));
+    const __m128i ab = _mm_or_si128(_mm_and_si128(useA, a), _mm_and_si128(useB, b));
+    return _mm_or_si128(ab, _mm_andnot_si128(_mm_or_si128(useA, useB), c));
+}
+
+// Runs `predict` (left, above, above-left) over the pixels of a row.
+template <unsigned step, typename Predict>
+void unfilterPixels(const uint8_t* in, const uint8_t* above, uint8_t* out, size_t n, Predict predict) {
+    const __m128i byteMask = _mm_set1_epi16(0xFF);
+    __m128i left = _mm_setzero_si128(), aboveLeft = _mm_setzero_si128();
+    const size_t count = n / step;
+    for (size_t i = 0; i < count; ++i, in += step, above += step, out += step) {
+        const bool whole = step == 4 || i + 1 < count;
+        const __m128i up = loadPixel<step>(above, whole);
+        left = _mm_and_si128(_mm_add_epi16(loadPixel<step>(in, whole), predict(left, up, aboveLeft)), byteMask);
+        storePixel<step>(out, left, whole);
+        aboveLeft = up;
+    }
+}
+
+template <unsigned step>
+void unfilterRowLanes(uint8_t filter, const uint8_t* in, const uint8_t* above, uint8_t* out, size_t n) {
+    switch (filter) {
+    case filterSub:
+        return unfilterPixels<step>(in, above, out, n, [](__m128i a, __m128i, __m128i) { return a; });
+    case filterAverage:
+        return unfilterPixels<step>(in, above, out, n,
+                                    [](__m128i a, __m128i b, __m128i) { return _mm_srli_epi16(_mm_add_epi16(a, b), 1); });
+    case filterPaeth:
+        return unfilterPixels<step>(in, above, out, n,
+                                    [](__m128i a, __m128i b, __m128i c) { return paethLanes(a, b, c); });
+    default:
+        return unfilterRow<step>(filter, in, above, out, n);
+    }
+}
+#endif
+
 using Unfilter = void (*)(uint8_t, const uint8_t*, const uint8_t*, uint8_t*, size_t);
 
 Unfilter unfilterFor(uint32_t bitsPerPixel) {
     switch (bitsPerPixel) {
     case 16: return unfilterRow<2>;
+#if defined(__SSE2__)
+    case 24: return unfilterRowLanes<3>;
+    case 32: return unfilterRowLanes<4>;
+#else
     case 24: return unfilterRow<3>;
     case 32: return unfilterRow<4>;
+#endif
     case 48: return unfilterRow<6>;
     case 64: return unfilterRow<8>;
     default: return unfilterRow<1>;

@@ -23,6 +23,8 @@ packages=(
   # Wine's video renderer draws through Direct3D on 32-bit OpenGL; without it an AVI clip
   # crashes the player.
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
+  # the i686 PNG benchmark: zlib's own inflate as a peer (zlib1.dll, loaded at run time)
+  libz-mingw-w64
 )
 # The web page: Emscripten builds the WebAssembly core (its JavaScript passes need node's
 # acorn); the browser tests drive Debian's chromium.

@@ -5,8 +5,13 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 tamzo_fuzz_target(png_decode_fuzz png_decode_fuzz.cpp)
 tamzo_fuzz_target(inflate_fuzz inflate_fuzz.cpp)
 target_link_libraries(inflate_fuzz PRIVATE ZLIB::ZLIB)
+# The inflater's fast loop for 32-bit processors (the player's), on this 64-bit build.
+tamzo_fuzz_target(inflate_narrow_fuzz inflate_fuzz.cpp ${PROJECT_SOURCE_DIR}/media/inflate.cpp
+                  ${PROJECT_SOURCE_DIR}/media/inflate_huffman.cpp)
+target_compile_definitions(inflate_narrow_fuzz PRIVATE TAMZO_INFLATE_NARROW)
+target_link_libraries(inflate_narrow_fuzz PRIVATE ZLIB::ZLIB)
 
-file(GLOB pngsuite_seeds ${PROJECT_SOURCE_DIR}/../shared/testdata/pngsuite/*.png)
+file(GLOB pngsuite_seeds ${PROJECT_SOURCE_DIR}/tests/data/pngsuite/*.png)
 file(COPY ${pngsuite_seeds} DESTINATION ${CMAKE_CURRENT_BINARY_DIR}/corpus/png_decode_fuzz)
 execute_process(COMMAND ${Python3_EXECUTABLE} -c [[
 import sys, zlib

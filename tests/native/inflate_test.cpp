@@ -3,28 +3,20 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "media/inflate.h"
+#include "tests/native/zlib_streams.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
 Bytes zlibCompress(const Bytes& data, int level, int strategy) {
-    z_stream stream = {};
-    deflateInit2(&stream, level, Z_DEFLATED, 15, 9, strategy);
-    Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())) + 16);
-    stream.next_in = const_cast<Bytef*>(data.data());
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
+    return zlibtest::deflated(data, level, strategy, Z_FINISH);
 }
 
 // Hands the stream out in pieces of `pieceSize` bytes, with an empty piece after each.
@@ -155,15 +147,6 @@ TEST(Inflate, ShortAndEmptyDataAndMissingTrailer) {
     }
 }
 
-TEST(Inflate, EveryTruncationOfAStreamFailsCleanly) {
-    const Bytes data = sampleData(5000, 5);
-    const Bytes stream = zlibCompress(data, 6, Z_DEFAULT_STRATEGY);
-    for (size_t cut = 0; cut + 4 < stream.size(); ++cut) {
-        const Bytes shorter(stream.begin(), stream.begin() + cut);
-        EXPECT_EQ(inflateWhole(shorter, data.size()).result, inflateTruncated) << cut;
-    }
-}
-
 // Writes DEFLATE bits: values first bit lowest, Huffman codes first bit highest.
 struct BitWriter {
     Bytes bytes{0x78, 0x01};
@@ -246,6 +229,65 @@ TEST(Inflate, NearMatchesAndLongRunsAreCopiedByteByByte) {
     std::string expected(259, 'a');
     expected += "bcbcbcbc" "cbccb";
     EXPECT_EQ(std::string(outcome.data.begin(), outcome.data.end()), expected);
+}
+
+// What zlib's own inflate gives from a stream that may end early: every byte it can decode.
+Bytes zlibPrefix(const Bytes& stream, size_t outSize) {
+    z_stream z = {};
+    inflateInit(&z);
+    Bytes out(outSize);
+    z.next_in = const_cast<Bytef*>(stream.data());
+    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    inflate(&z, Z_SYNC_FLUSH);
+    out.resize(z.total_out);
+    inflateEnd(&z);
+    return out;
+}
+
+// A cut stream fails, and the bytes it did give are only those its own bits stand for (a
+// caller may keep them): never more than zlib decodes from the same cut.
+TEST(Inflate, EveryTruncationOfAStreamFailsCleanly) {
+    const Bytes data = sampleData(5000, 5);
+    for (int level : {0, 6}) {
+        for (int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED}) {
+            const Bytes stream = zlibCompress(data, level, strategy);
+            for (size_t cut = 0; cut + 4 < stream.size(); ++cut) {
+                const Bytes shorter(stream.begin(), stream.begin() + cut);
+                const Outcome outcome = inflateWhole(shorter, data.size());
+                EXPECT_EQ(outcome.result, inflateTruncated) << level << "/" << strategy << " cut " << cut;
+                const Bytes theirs = zlibPrefix(shorter, data.size());
+                ASSERT_LE(outcome.data.size(), theirs.size()) << level << "/" << strategy << " cut " << cut;
+                EXPECT_TRUE(std::equal(outcome.data.begin(), outcome.data.end(), theirs.begin()));
+            }
+        }
+    }
+}
+
+// A stream that holds more than the output can take fills it with its first bytes.
+TEST(Inflate, AFullOutputKeepsTheBytesThatFit) {
+    const struct {
+        const char* what;
+        Bytes stream;
+        std::string kept;
+    } cases[] = {
+        {"stored block", withHeader({0x01, 0x05, 0x00, 0xFA, 0xFF, 'a', 'b', 'c', 'd', 'e'}), "abcd"},
+        {"literals", BitWriter().bits(1, 1).bits(1, 2).fixed('a').fixed('b').fixed(256).bytes, "a"},
+        {"match", BitWriter().bits(1, 1).bits(1, 2).fixed('a').fixed('b').fixed(258).code(1, 5).fixed(256).bytes, "ababa"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = inflateWhole(c.stream, c.kept.size());
+        EXPECT_EQ(outcome.result, inflateOutputFull) << c.what;
+        EXPECT_EQ(std::string(outcome.data.begin(), outcome.data.end()), c.kept) << c.what;
+    }
+    const Bytes data = sampleData(300000, 8);
+    for (int level : {0, 1, 9}) {
+        const Outcome outcome = inflateWhole(zlibCompress(data, level, Z_DEFAULT_STRATEGY), 200001);
+        EXPECT_EQ(outcome.result, inflateOutputFull) << level;
+        EXPECT_TRUE(std::equal(outcome.data.begin(), outcome.data.end(), data.begin())) << level;
+        EXPECT_EQ(outcome.data.size(), 200001u) << level;
+    }
 }
 
 }  // namespace

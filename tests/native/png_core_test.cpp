@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tests/native/png_test_files.h"
+#include "tests/native/zlib_streams.h"
 
 namespace {
 
@@ -150,16 +151,61 @@ TEST(PngScan, CompressionOrFilterMethodOtherThanZeroIsUnsupported) {
     }
 }
 
-TEST(PngDecode, ShortDataGivesZeroRowsAndExcessDataIsRefused) {
+TEST(PngDecode, ShortDataGivesZeroRows) {
     const Decoded shortData = decode(simpleFile(2, 2, 8, 2, Bytes(rgbRows.begin(), rgbRows.begin() + 7)));
     ASSERT_EQ(shortData.error, 0u);
     ASSERT_TRUE(shortData.filled);
     const Bytes expected = {0, 0, 255, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_TRUE(shortData.pixels == expected);
+}
 
-    Bytes longer = rgbRows;
-    longer.push_back(0);
-    EXPECT_EQ(decode(simpleFile(2, 2, 8, 2, longer)).error, pngBroken);
+// The stream of `data` without its end: every byte out (a sync flush), no final block.
+Bytes openStream(const Bytes& data, int level) {
+    return zlibtest::deflated(data, level, Z_DEFAULT_STRATEGY, Z_SYNC_FLUSH);
+}
+
+Bytes joined(Bytes first, const Bytes& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// Once the last scanline byte is inflated, the rest of the stream is not looked at: surplus
+// data and damage after that byte keep the picture; damage before it still fails it.
+TEST(PngDecode, OnlyTheStreamUpToTheLastScanlineByteCounts) {
+    Bytes rows;  // 12 x 12 RGBA, photo-like enough to need dynamic codes
+    for (int y = 0; y < 12; ++y) {
+        rows.push_back(static_cast<uint8_t>(y % 5));
+        for (int x = 0; x < 12 * 4; ++x) rows.push_back(static_cast<uint8_t>((x * 7 + y * 13) ^ (x >> 2)));
+    }
+    const Decoded good = decode(simpleFile(12, 12, 8, 6, rows));
+    ASSERT_TRUE(good.filled);
+    const Bytes surplus = joined(rows, Bytes(100000, 0));
+    const Bytes whole = compress(rows, 9);
+    const Bytes stored = openStream(rows, 0);  // the rows, then an empty stored block of 5 bytes
+    const Bytes garbage = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};  // ends in block type 3
+    const struct {
+        const char* what;
+        Bytes stream;
+        bool kept;
+    } cases[] = {
+        {"one surplus byte", compress(joined(rows, {0}), 9), true},
+        {"100 kB of surplus", compress(surplus, 9), true},
+        {"surplus in a stored block", compress(joined(rows, Bytes(300, 7)), 0), true},
+        {"the stream ends without its last block", openStream(rows, 9), true},
+        {"garbage after the last byte", joined(openStream(rows, 6), garbage), true},
+        {"garbage after surplus", joined(openStream(joined(rows, {1, 2, 3}), 6), garbage), true},
+        {"a stored stream cut after the last byte", Bytes(stored.begin(), stored.end() - 5), true},
+        {"the stream cut 8 bytes before its trailer", Bytes(whole.begin(), whole.end() - 12), false},
+        {"garbage before the last byte", joined(openStream(Bytes(rows.begin(), rows.end() - 1), 6), garbage), false},
+        {"a stored stream cut one byte short", Bytes(stored.begin(), stored.end() - 6), false},
+    };
+    for (const auto& c : cases) {
+        const Decoded d = decode(file({header(12, 12, 8, 6), chunk("IDAT", c.stream), chunk("IEND", {})}));
+        EXPECT_EQ(d.error, c.kept ? pngOk : pngBroken) << c.what;
+        if (c.kept) {
+            EXPECT_TRUE(d.pixels == good.pixels) << c.what;
+        }
+    }
 }
 
 TEST(PngDecode, HugeDimensionsAreRefusedBeforeAllocating) {
@@ -168,12 +214,19 @@ TEST(PngDecode, HugeDimensionsAreRefusedBeforeAllocating) {
         uint8_t depth, colour, interlace;
     } cases[] = {{0x7FFFFFFF, 0x7FFFFFFF, 16, 6, 0}, {0x7FFFFFFF, 1, 1, 0, 0},
                  {0x10000, 0x10000, 8, 0, 0}, {0x7FFFFFFF, 0x7FFFFFFF, 16, 6, 1},
-                 {4097, 4096, 16, 6, 1}};
+                 {4097, 4096, 16, 6, 1},
+                 // height x (1 + row bytes) passes 2^64 and wraps to 127.8 MiB, within the limit
+                 {1073753042, 2147461212, 16, 6, 0},
+                 // the same through the sum of the seven passes: 127.5 MiB once wrapped
+                 {1073757422, 2147452452, 16, 6, 1},
+                 {8191, 16385, 8, 0, 0}};
     for (const auto& c : cases) {
         Record r;
         const Bytes bytes = file({header(c.width, c.height, c.depth, c.colour, c.interlace),
                                   chunk("IDAT", compress({0}))});
         ASSERT_EQ(r.attach(bytes), 1);
+        uint32_t size = 0;
+        EXPECT_FALSE(pngRawImageSize(r.image, &size)) << c.width << "x" << c.height;
         EXPECT_EQ(pngDecodeWith(r.image, pngStandardHeap), 0) << c.width << "x" << c.height;
         EXPECT_EQ(r.image.lastError, pngNoMemory);
     }
@@ -181,6 +234,10 @@ TEST(PngDecode, HugeDimensionsAreRefusedBeforeAllocating) {
     Record largest;
     largest.attach(file({header(4000, 4000, 16, 6), chunk("IDAT", compress({0}))}));
     EXPECT_TRUE(pngRawImageSize(largest.image, &size)) << "4000 x 4000 x 64 bits is still accepted";
+    Record atTheLimit;  // 16384 rows of 1 + 8191 bytes: the limit exactly
+    atTheLimit.attach(file({header(8191, 16384, 8, 0), chunk("IDAT", compress({0}))}));
+    ASSERT_TRUE(pngRawImageSize(atTheLimit.image, &size));
+    EXPECT_EQ(size, pngMaxRawImageSize);
 }
 
 TEST(PngDecode, InterlacedSizesCountOnlyPassesWithPixels) {

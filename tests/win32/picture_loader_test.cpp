@@ -1,5 +1,7 @@
 // Pictures from resources of this program: OLE for "IMG", the PNG decoder for RT_RCDATA, the
 // fitting rule, and the messages of the failures that have one.
+#include <float.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +63,25 @@ TEST(FitBitmapToBox, LargestSizeThatKeepsTheShape) {
         DeleteObject(fitted);
     }
     EXPECT_EQ(fitBitmapToBox(nullptr, 260, 260), nullptr);
+}
+
+// A DLL loaded into the process may leave the x87 unit at 53 or 24 bits; the fitting keeps
+// its extended precision all the same, and leaves the thread's precision as it found it.
+TEST(FitBitmapToBox, ExtendedPrecisionWhateverTheThreadWasLeftAt) {
+    const unsigned int before = _controlfp(0, 0);
+    for (unsigned int precision : {unsigned(_PC_53), unsigned(_PC_24), unsigned(_PC_64)}) {
+        _controlfp(precision, _MCW_PC);
+        const struct {
+            int width, height, fittedWidth;
+        } cases[] = {{45, 50, 233}, {90, 200, 116}};  // 234 and 117 at 53 bits
+        for (const auto& c : cases) {
+            HBITMAP fitted = fitBitmapToBox(screenBitmap(c.width, c.height), 260, 260);
+            EXPECT_EQ(sizeOf(fitted).cx, c.fittedWidth) << c.width << "x" << c.height << std::hex << " pc " << precision;
+            DeleteObject(fitted);
+        }
+        EXPECT_EQ(_controlfp(0, 0) & _MCW_PC, precision) << "the precision is given back";
+    }
+    _controlfp(before, _MCW_PC);
 }
 
 TEST(LoadPictureResource, JpegIsDecodedAndFitted) {

@@ -59,7 +59,8 @@ protected:
         theQuiz = rec;
     }
 
-    void start(int mode, int questions = kQuestions) {
+    // Every row gets a player, but the row `silentRow` (whose player could not be made).
+    void start(int mode, int questions = kQuestions, int silentRow = 0) {
         rec->mode = mode;
         rec->questionCount = questions;
         initMediaHost();
@@ -69,7 +70,7 @@ protected:
             HWND host = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 290 * ((n - 1) % 3),
                                         0, 260, 200, main, reinterpret_cast<HMENU>(static_cast<INT_PTR>(9900 + n)),
                                         GetModuleHandleA(nullptr), nullptr);
-            made.push_back(createRowPlayer(host, n));
+            made.push_back(n != silentRow && createRowPlayer(host, n));
         }
     }
 
@@ -139,6 +140,19 @@ TEST_F(MediaPlayers, AnyStopButtonStopsTheLastClipAndDeletesItsFile) {
     // Playing again after a stop writes the file again.
     playRowClip(2);
     EXPECT_EQ(clipFiles(), std::vector<std::string>{"tamzo402.MP3"});
+}
+
+TEST_F(MediaPlayers, ARowWithoutAPlayerStillStopsTheClipAndDeletesItsFile) {
+    start(2, kQuestions, 5);
+    ASSERT_EQ(rowPlayer(5), nullptr);
+    playRowClip(2);
+    ASSERT_EQ(clipFiles(), std::vector<std::string>{"tamzo402.MP3"});
+    stopRowClip(5);
+    EXPECT_TRUE(clipFiles().empty()) << "its stop button";
+    playRowClip(2);
+    ASSERT_EQ(clipFiles(), std::vector<std::string>{"tamzo402.MP3"});
+    playRowClip(5);
+    EXPECT_TRUE(clipFiles().empty()) << "its play button: nothing to play, no clip written";
 }
 
 TEST_F(MediaPlayers, StopBeforeAnyPlayAndCloseWithoutClipDoNothingVisible) {
