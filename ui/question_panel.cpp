@@ -8,6 +8,7 @@
 #include "resources/resource_ids.h"
 #include "ui/answer_box_numbers.h"
 #include "ui/answer_text.h"
+#include "ui/deferred_pictures.h"
 #include "ui/panel_view.h"
 #include "ui/question_panel_rows.h"
 #include "ui/row_layout.h"
