@@ -42,9 +42,11 @@ void scrollPanelTo(HWND panel, int bar, int position) {
     int old = GetScrollPos(panel, bar);
     SetScrollPos(panel, bar, position, TRUE);
     int now = GetScrollPos(panel, bar);
-    if (now == old) return;
-    // Pictures of rows coming into view are prepared before any pixel of theirs shows.
+    // Pictures of rows coming into view are prepared before any pixel of theirs shows; even
+    // a scroll that moves nothing prepares the view (the scroll to the top after the panel
+    // is first shown completes its first view).
     preparePicturesInView(panel, bar == SB_VERT ? old - now : 0);
+    if (now == old) return;
     // The scroll copies the pixels on the screen: what still waits to be painted (rows just
     // moved by a relayout, say) must be painted first, or the copy carries stale pixels along.
     RedrawWindow(panel, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
