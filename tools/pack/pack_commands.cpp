@@ -7,7 +7,7 @@
 #include "quiz/package_parse.h"
 #include "tools/pack/cp1252.h"
 #include "tools/pack/package_blocks.h"
-#include "tools/pack/pe_writer.h"
+#include "tools/pack/packed_player.h"
 #include "tools/pack/quiz_check.h"
 #include "tools/pack/quiz_media.h"
 #include "tools/pack/quiz_toml.h"
@@ -19,7 +19,6 @@ namespace {
 constexpr int kExitRefused = 1;
 constexpr int kExitFiles = 2;
 constexpr uintmax_t kMaxInputFile = 256u * 1024 * 1024;
-const ResourceName kPatchType = ResourceName::string("PATCH");
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem) {
     std::error_code ec;
@@ -87,10 +86,6 @@ int loadQuiz(const std::string& quizPath, QuizModel& converted, Diagnostics& dia
     return diags.hasErrors() ? kExitRefused : 0;
 }
 
-ResourceEntry patchResource(uint16_t id, std::vector<uint8_t> data) {
-    return {kPatchType, ResourceName::number(id), 0, 0, std::move(data)};
-}
-
 bool writeDepfile(const BuildOptions& options, const QuizModel& quiz, std::string& problem) {
     std::string baseDir = fs::u8path(options.quizPath).parent_path().u8string();
     auto escaped = [](std::string path) {
@@ -106,12 +101,6 @@ bool writeDepfile(const BuildOptions& options, const QuizModel& quiz, std::strin
     return writeFileAtomically(options.depfilePath, text + "\n", problem);
 }
 
-const ResourceEntry* findPatch(const std::vector<ResourceEntry>& resources, uint16_t id) {
-    for (const ResourceEntry& e : resources)
-        if (e.type == kPatchType && e.name == ResourceName::number(id)) return &e;
-    return nullptr;
-}
-
 void convertTextsToUtf8(QuizModel& quiz) {
     for (std::string* text : {&quiz.title, &quiz.author, &quiz.explanations, &quiz.answer1Label, &quiz.answer2Label,
                               &quiz.linkText, &quiz.footerText})
@@ -121,21 +110,6 @@ void convertTextsToUtf8(QuizModel& quiz) {
         for (std::string& answer : q.answers) answer = cp1252ToUtf8(answer);
         for (std::string* text : {&q.prompt, &q.hint, &q.secondText}) *text = cp1252ToUtf8(*text);
     }
-}
-
-// Reads the package of a packed player into the model (Windows-1252 texts).
-bool readPackage(const PeImage& image, const std::vector<ResourceEntry>& resources, QuizModel& quiz, std::string& problem) {
-    std::array<uint8_t, kPackLinkBlockBytes> link{};
-    const ResourceEntry* questions = findPatch(resources, kQuestionBlockId);
-    const ResourceEntry* codes = findPatch(resources, kCodeBlockId);
-    if (!questions || !codes) {
-        problem = "pas de quiz dans ce programme (PATCH 104 ou 105 absent)";
-        return false;
-    }
-    bool scrambled = false;
-    return readLinkSection(image, link, problem) && readLinkBlock(link.data(), link.size(), quiz, problem) &&
-           readQuestionBlock(questions->data, quiz, scrambled, problem) &&
-           readCodeBlock(codes->data, scrambled, quiz, problem);
 }
 
 }  // namespace
@@ -159,21 +133,12 @@ int buildCommand(const BuildOptions& options, std::ostream& err) {
     std::vector<uint8_t> playerBytes;
     if (!readWholeFile(options.playerPath, playerBytes, problem)) return fail(err, options.playerPath, problem, kExitFiles);
     PeImage player;
-    std::vector<ResourceEntry> resources;
-    if (!readPeImage(std::move(playerBytes), player, problem) || !readResources(player, resources, problem))
-        return fail(err, options.playerPath, problem, kExitRefused);
-    std::vector<ResourceEntry> kept;
-    for (ResourceEntry& e : resources)
-        if (!isQuizResource(e)) kept.push_back(std::move(e));
-    putResource(kept, patchResource(kQuestionBlockId, package.questions));
-    putResource(kept, patchResource(kCodeBlockId, package.codes));
+    if (!readPeImage(std::move(playerBytes), player, problem)) return fail(err, options.playerPath, problem, kExitRefused);
     std::vector<ResourceEntry> media;
     std::string baseDir = fs::u8path(options.quizPath).parent_path().u8string();
     if (!mediaResources(quiz, baseDir, media, problem)) return fail(err, options.quizPath, problem, kExitFiles);
-    for (ResourceEntry& e : media) putResource(kept, std::move(e));
-
     std::vector<uint8_t> packed;
-    if (!rebuildPlayer(player, kept, package.link, packed, problem))
+    if (!packPlayer(player, std::move(media), package, packed, problem))
         return fail(err, options.playerPath, problem, kExitRefused);
     if (!writeFileAtomically(options.outputPath, std::string(packed.begin(), packed.end()), problem))
         return fail(err, options.outputPath, problem, kExitFiles);
@@ -190,7 +155,7 @@ int unpackCommand(const std::string& packedPath, const std::string& outputDir, s
     std::vector<ResourceEntry> resources;
     QuizModel quiz;
     if (!readPeImage(std::move(bytes), image, problem) || !readResources(image, resources, problem) ||
-        !readPackage(image, resources, quiz, problem))
+        !readPackedQuiz(image, resources, quiz, problem))
         return fail(err, packedPath, problem, kExitRefused);
     std::error_code ec;
     fs::create_directories(fs::u8path(outputDir), ec);
