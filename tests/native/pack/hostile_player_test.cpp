@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "tests/native/pack/hostile_players.h"
+#include "tests/native/pack/temp_folder.h"
 #include "tools/pack/pack_commands.h"
 
 namespace fs = std::filesystem;
@@ -83,21 +83,10 @@ HostilePlayer nameBomb() {
     return p;
 }
 
-class HostilePlayers : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tamzo-hostile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        std::ofstream(dir_ / "quiz.toml") << "titre = \"x\"\n[[question]]\nreponse = \"Paris\"\n";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
-};
-
-TEST_F(HostilePlayers, BuildAndUnpackRefuseThemOrWriteAQuizThatReadsBack) {
+TEST(HostilePlayers, BuildAndUnpackRefuseThemOrWriteAQuizThatReadsBack) {
+    TempFolder folder;
+    folder.write("quiz.toml", "titre = \"x\"\n[[question]]\nreponse = \"Paris\"\n");
+    auto path = [&](const std::string& name) { return folder.path(name); };
     struct Case {
         const char* what;
         HostilePlayer player;
@@ -119,7 +108,7 @@ TEST_F(HostilePlayers, BuildAndUnpackRefuseThemOrWriteAQuizThatReadsBack) {
     for (const Case& c : cases) {
         std::string player = path("player.exe"), out = path("quiz.exe");
         std::vector<uint8_t> bytes = writeHostilePlayer(c.player);
-        std::ofstream(player, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        folder.writeBytes("player.exe", bytes);
         std::ostringstream err;
         BuildOptions options{path("quiz.toml"), out, player, true, ""};
         EXPECT_EQ(buildCommand(options, err), c.buildCode) << c.what << ": " << err.str();
