@@ -46,13 +46,27 @@ uint64_t rawEnd(const PeImage& image, size_t except) {
     return end;
 }
 
-// Where the resource section goes: over the old one when it is the last section, else
+// Whether the section holds the data of a directory other than the resources (relocations,
+// imports...), which a section given up for the resources would lose. The security directory
+// holds a file offset, not an address, and is dropped anyway.
+bool holdsOtherDirectories(const PeImage& image, const PeSection& section) {
+    for (uint32_t i = 0; i < image.directoryCount; ++i) {
+        int index = static_cast<int>(i);
+        if (index == kDirResource || index == kDirSecurity || image.directoryRva(index) == 0) continue;
+        if (image.sectionHolding(image.directoryRva(index)) == &section) return true;
+    }
+    return false;
+}
+
+// Where the resource section goes: over the old one when it is the last section and holds
+// nothing else, else
 // after every section (a new header slot must fit before the first section's data).
 // replaced: the index of the section given up, or the section count when one is added.
 bool placeResourceSection(const PeImage& image, PeSection& rsrc, size_t& replaced, std::string& problem) {
     size_t last = lastSectionIndex(image);
     const PeSection& lastSection = image.sections[last];
-    bool reuse = lastSection.virtualAddress == image.directoryRva(kDirResource) && lastSection.virtualAddress != 0;
+    bool reuse = lastSection.virtualAddress == image.directoryRva(kDirResource) && lastSection.virtualAddress != 0 &&
+                 !holdsOtherDirectories(image, lastSection);
     replaced = reuse ? last : image.sections.size();
     rsrc.name = ".rsrc";
     rsrc.characteristics = kScnInitializedData | kScnMemRead;

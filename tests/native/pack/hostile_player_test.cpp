@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "tests/native/pack/hostile_players.h"
@@ -37,6 +38,11 @@ HostileSection nameBombSection(uint32_t rva, uint32_t rawOffset) {
     s.virtualSize = static_cast<uint32_t>(s.data.size());
     s.rawSize = alignUp(s.virtualSize, 0x200);
     return s;
+}
+
+std::vector<uint8_t> readFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 HostilePlayer withSection(HostileSection extra) {
@@ -76,6 +82,19 @@ HostilePlayer overlappingSections() {
     return p;
 }
 
+// The linker may put the relocations after the resources in one last section.
+HostilePlayer relocationsAfterTheResources() {
+    HostilePlayer p = plainHostilePlayer();
+    HostileSection& rsrc = p.sections.back();
+    p.relocationRva = rsrc.virtualAddress + alignUp(rsrc.virtualSize, 16);
+    p.relocationSize = 12;
+    rsrc.data.resize(alignUp(rsrc.virtualSize, 16), 0);
+    for (uint8_t b : {0x00, 0x10, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x04, 0x30, 0x00, 0x00}) rsrc.data.push_back(b);
+    rsrc.virtualSize = static_cast<uint32_t>(rsrc.data.size());
+    rsrc.rawSize = alignUp(rsrc.virtualSize, 0x200);
+    return p;
+}
+
 HostilePlayer nameBomb() {
     HostilePlayer p = plainHostilePlayer();
     p.sections.back() = nameBombSection(0x3000, 0x800);
@@ -104,6 +123,7 @@ TEST(HostilePlayers, BuildAndUnpackRefuseThemOrWriteAQuizThatReadsBack) {
         {"96 sections already", ninetySixSections(), 1, "96 sections"},
         {"sections sharing memory", overlappingSections(), 1, "superposees"},
         {"names costing gigabytes", nameBomb(), 1, "noms trop nombreux"},
+        {"relocations in the resource section", relocationsAfterTheResources(), 0, ""},
     };
     for (const Case& c : cases) {
         std::string player = path("player.exe"), out = path("quiz.exe");
@@ -116,6 +136,17 @@ TEST(HostilePlayers, BuildAndUnpackRefuseThemOrWriteAQuizThatReadsBack) {
         if (c.buildCode == 0) {
             // No byte of the tool's memory: the quiz is the player's data, a tree and padding.
             EXPECT_LT(fs::file_size(out), bytes.size() + 0x1000) << c.what;
+            // The relocations are still at their address.
+            if (c.player.relocationRva != 0) {
+                PeImage packed;
+                std::string problem;
+                ASSERT_TRUE(readPeImage(readFileBytes(out), packed, problem)) << c.what << ": " << problem;
+                const PeSection* holder = packed.sectionHolding(c.player.relocationRva);
+                ASSERT_NE(holder, nullptr) << c.what;
+                size_t at = holder->rawOffset + (c.player.relocationRva - holder->virtualAddress);
+                EXPECT_EQ(readLe32(packed.file, at + 4), 12u) << c.what;
+                EXPECT_EQ(readLe16(packed.file, at + 8), 0x3004) << c.what;
+            }
             std::ostringstream unpackErr;
             EXPECT_EQ(unpackCommand(out, path("unpacked"), unpackErr), 0) << c.what << ": " << unpackErr.str();
             fs::remove_all(path("unpacked"));

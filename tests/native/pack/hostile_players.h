@@ -28,6 +28,8 @@ struct HostilePlayer {
     uint32_t sizeOfHeaders = 0x400;
     uint32_t resourceRva = 0;
     uint32_t resourceSize = 0;
+    uint32_t relocationRva = 0;  // the base relocation directory
+    uint32_t relocationSize = 0;
     std::vector<HostileSection> sections;
 };
 
@@ -63,6 +65,8 @@ inline std::vector<uint8_t> writeHostilePlayer(const HostilePlayer& p) {
     writeLe32(f, opt + kOptDirectoryCount, 16);
     writeLe32(f, opt + kOptDirectories + 8 * kDirResource, p.resourceRva);
     writeLe32(f, opt + kOptDirectories + 8 * kDirResource + 4, p.resourceSize);
+    writeLe32(f, opt + kOptDirectories + 8 * 5, p.relocationRva);
+    writeLe32(f, opt + kOptDirectories + 8 * 5 + 4, p.relocationSize);
     for (size_t i = 0; i < p.sections.size(); ++i) {
         const HostileSection& s = p.sections[i];
         size_t h = kHostileSectionTable + i * 40;
