@@ -4,9 +4,9 @@
 // message or writes a program that holds exactly the quiz it was given.
 //
 // Seeds: the samples and the test quiz packed into the stand-in player at build time.
-// Long run (2026-12-12, clang 14, one core at nice 10):
-//   packed_player_fuzz -max_total_time=1800 -timeout=10 -rss_limit_mb=2048 corpus/packed_player_fuzz
-//   see tests/fuzz/README.md for the figures.
+// Long runs (tests/fuzz/README.md): twice 31 minutes clean at nice 10, 657,750 and then
+// 1,169,656 executions, with
+//   packed_player_fuzz -max_total_time=1860 -timeout=10 -rss_limit_mb=2048 corpus/packed_player_fuzz
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
