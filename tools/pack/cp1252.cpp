@@ -96,3 +96,26 @@ std::string cp1252ToUtf8(const std::string& bytes) {
     }
     return out;
 }
+
+std::string printableText(const std::string& utf8) {
+    std::string out;
+    for (size_t pos = 0; pos < utf8.size();) {
+        size_t start = pos;
+        uint32_t cp = 0;
+        char escape[16];
+        if (!decodeUtf8(utf8, pos, cp)) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<uint8_t>(utf8[pos++]));
+            out += escape;
+            continue;
+        }
+        bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || (cp >= 0x202A && cp <= 0x202E) ||
+                       (cp >= 0x2066 && cp <= 0x2069);
+        if (!control) {
+            out.append(utf8, start, pos - start);
+        } else {
+            std::snprintf(escape, sizeof escape, cp < 0x80 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(cp));
+            out += escape;
+        }
+    }
+    return out;
+}

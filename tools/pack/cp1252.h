@@ -22,3 +22,8 @@ std::string utf8Of(uint32_t codePoint);
 
 // "U+0153 (œ)": how messages name a character.
 std::string nameOfCodePoint(uint32_t codePoint);
+
+// The text with every control character (C0, DEL, C1, the bidirectional overrides) and every
+// byte that is not UTF-8 written as an escape ("\x1B", "\u009B", "\xFF"): texts from a quiz
+// or a program from elsewhere are printed this way, so that they cannot steer the terminal.
+std::string printableText(const std::string& utf8);

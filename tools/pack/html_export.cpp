@@ -6,6 +6,8 @@
 #include "quiz/package_parse.h"
 #include "tools/pack/cp1252.h"
 #include "tools/pack/link_scan.h"
+#include "tools/pack/media_paths.h"
+#include "tools/pack/output_files.h"
 #include "tools/pack/pack_files.h"
 #include "tools/pack/package_blocks.h"
 #include "tools/pack/page_template.h"
@@ -128,7 +130,7 @@ int packageFromQuiz(const std::string& path, PagePackage& package, std::ostream&
     package.link = compressed.link;
     package.questions = compressed.questions;
     package.codes = compressed.codes;
-    if (!mediaResources(quiz, fs::u8path(path).parent_path().u8string(), package.media, problem))
+    if (!mediaResources(quiz, utf8FromPath(quizFolder(path)), package.media, problem))
         return fail(err, path, problem, kExitFiles);
     package.title = cp1252ToUtf8(quiz.title);
     return 0;
@@ -142,7 +144,7 @@ int packageFromExecutable(const std::string& path, PagePackage& package, std::os
     std::vector<ResourceEntry> resources;
     if (!readPeImage(std::move(bytes), image, problem) || !readResources(image, resources, problem))
         return fail(err, path, problem, kExitRefused);
-    if (findLinkBlock(image, package.link) == LinkBlockSource::Defaults) err << path << ": " << kNoLinkBlockWarning << '\n';
+    if (findLinkBlock(image, package.link) == LinkBlockSource::Defaults) err << printableText(path) << ": " << kNoLinkBlockWarning << '\n';
     const ResourceEntry* questions = find(resources, kPatch, kQuestionBlockId);
     const ResourceEntry* codes = find(resources, kPatch, kCodeBlockId);
     // The page plays what the player would: without PATCH 104 that is the player's own
@@ -196,6 +198,6 @@ int htmlCommand(const std::string& inputPath, const std::string& outputPath, std
     if (code) return code;
     warnUnplayableClips(package.media, inputPath, err);
     std::string problem;
-    if (!writeFileAtomically(outputPath, buildPage(package), problem)) return fail(err, outputPath, problem, kExitFiles);
+    if (!writeFileAtomically(fs::u8path(outputPath), buildPage(package), problem)) return fail(err, outputPath, problem, kExitFiles);
     return 0;
 }

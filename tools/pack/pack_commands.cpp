@@ -7,23 +7,26 @@
 #include "quiz/package_parse.h"
 #include "tools/pack/cp1252.h"
 #include "tools/pack/link_scan.h"
+#include "tools/pack/media_paths.h"
+#include "tools/pack/output_files.h"
 #include "tools/pack/pack_files.h"
 #include "tools/pack/package_blocks.h"
-#include "tools/pack/pe_writer.h"
+#include "tools/pack/packed_player.h"
 #include "tools/pack/quiz_check.h"
 #include "tools/pack/quiz_media.h"
 #include "tools/pack/quiz_toml.h"
 
 namespace fs = std::filesystem;
 
-constexpr uintmax_t kMaxInputFile = 256u * 1024 * 1024;
-const ResourceName kPatchType = ResourceName::string("PATCH");
+// A quiz description of 96 questions with every text at its longest, all escaped, stays
+// under 1 MB; beyond 4 MB it is no quiz, and parsing it would cost memory for nothing.
+constexpr uintmax_t kMaxQuizFile = 4u * 1024 * 1024;
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem) {
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem, uintmax_t limit) {
     std::error_code ec;
     uintmax_t size = fs::file_size(fs::u8path(path), ec);
-    if (ec || size > kMaxInputFile) {
-        problem = ec ? "fichier illisible ou absent" : "fichier de plus de 256 Mo";
+    if (ec || size > limit) {
+        problem = ec ? "fichier illisible ou absent" : "fichier de plus de " + std::to_string(limit >> 20) + " Mo";
         return false;
     }
     std::ifstream in(fs::u8path(path), std::ios::binary);
@@ -35,39 +38,9 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
-// Writes beside the target and renames at the end, so a failed run leaves no partial output.
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& problem) {
-    fs::path target = fs::u8path(path);
-    fs::path temporary = target;
-    temporary += ".partiel";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            problem = "ecriture impossible";
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec) {  // Windows refuses to rename over an existing file
-        fs::remove(target, ec);
-        fs::rename(temporary, target, ec);
-    }
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        problem = "renommage impossible: " + ec.message();
-        return false;
-    }
-    return true;
-}
-
+// Problems may quote paths and texts from the input: they are shown escaped.
 int fail(std::ostream& err, const std::string& file, const std::string& problem, int code) {
-    err << file << ": erreur: " << problem << '\n';
+    err << printableText(file) << ": erreur: " << printableText(problem) << '\n';
     return code;
 }
 
@@ -75,11 +48,11 @@ int fail(std::ostream& err, const std::string& file, const std::string& problem,
 int loadQuiz(const std::string& quizPath, QuizModel& converted, Diagnostics& diags, std::ostream& err) {
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!readWholeFile(quizPath, bytes, problem)) return fail(err, quizPath, problem, kExitFiles);
+    if (!readWholeFile(quizPath, bytes, problem, kMaxQuizFile)) return fail(err, quizPath, problem, kExitFiles);
     QuizModel source;
     if (readQuizToml(std::string(bytes.begin(), bytes.end()), source, diags)) {
         converted = validateQuiz(source, diags);
-        checkMediaFiles(source, fs::u8path(quizPath).parent_path().u8string(), diags);
+        checkMediaFiles(source, utf8FromPath(quizFolder(quizPath)), diags);
     }
     diags.print(err);
     return diags.hasErrors() ? kExitRefused : 0;
@@ -87,12 +60,8 @@ int loadQuiz(const std::string& quizPath, QuizModel& converted, Diagnostics& dia
 
 namespace {
 
-ResourceEntry patchResource(uint16_t id, std::vector<uint8_t> data) {
-    return {kPatchType, ResourceName::number(id), 0, 0, std::move(data)};
-}
-
 bool writeDepfile(const BuildOptions& options, const QuizModel& quiz, std::string& problem) {
-    std::string baseDir = fs::u8path(options.quizPath).parent_path().u8string();
+    fs::path folder = quizFolder(options.quizPath);
     auto escaped = [](std::string path) {
         std::string out;
         for (char c : path) out += c == ' ' ? std::string("\\ ") : std::string(1, c);
@@ -102,14 +71,8 @@ bool writeDepfile(const BuildOptions& options, const QuizModel& quiz, std::strin
     for (const std::string& path : {options.quizPath, options.playerPath}) text += " " + escaped(path);
     for (const QuizQuestion& q : quiz.questions)
         for (const std::string* media : {&q.picture, &q.clip, &q.answerPicture})
-            if (!media->empty()) text += " " + escaped((fs::u8path(baseDir) / fs::u8path(*media)).u8string());
-    return writeFileAtomically(options.depfilePath, text + "\n", problem);
-}
-
-const ResourceEntry* findPatch(const std::vector<ResourceEntry>& resources, uint16_t id) {
-    for (const ResourceEntry& e : resources)
-        if (e.type == kPatchType && e.name == ResourceName::number(id)) return &e;
-    return nullptr;
+            if (!media->empty()) text += " " + escaped(utf8FromPath(folder / pathFromUtf8(*media)));
+    return writeFileAtomically(fs::u8path(options.depfilePath), text + "\n", problem);
 }
 
 void convertTextsToUtf8(QuizModel& quiz) {
@@ -123,21 +86,39 @@ void convertTextsToUtf8(QuizModel& quiz) {
     }
 }
 
-// Reads the package of a packed player into the model (Windows-1252 texts).
-bool readPackage(const PeImage& image, const std::vector<ResourceEntry>& resources, QuizModel& quiz, std::string& problem,
-                 std::ostream& warnings) {
-    std::array<uint8_t, kPackLinkBlockBytes> link{};
-    const ResourceEntry* questions = findPatch(resources, kQuestionBlockId);
-    const ResourceEntry* codes = findPatch(resources, kCodeBlockId);
-    if (!questions || !codes) {
-        problem = "pas de quiz dans ce programme (PATCH 104 ou 105 absent)";
-        return false;
+// The output and the depfile must each be a file of their own: never the quiz description,
+// the player, or one another.
+bool checkOutputNames(const BuildOptions& options, std::string& file, std::string& problem) {
+    struct Named {
+        const std::string* path;
+        const char* role;
+    } inputs[] = {{&options.quizPath, "la description du quiz"}, {&options.playerPath, "le lecteur"},
+                  {&options.outputPath, "le programme produit"}};
+    for (const std::string* output : {&options.outputPath, &options.depfilePath}) {
+        if (output->empty()) continue;
+        for (const Named& input : inputs) {
+            if (input.path == output || !sameFile(fs::u8path(*output), fs::u8path(*input.path))) continue;
+            file = *output;
+            problem = std::string("fichier de sortie identique a ") + input.role + ": rien n'est ecrit";
+            return false;
+        }
     }
-    bool scrambled = false;
-    if (findLinkBlock(image, link) == LinkBlockSource::Defaults) warnings << kNoLinkBlockWarning << '\n';
-    return readLinkBlock(link.data(), link.size(), quiz, problem) &&
-           readQuestionBlock(questions->data, quiz, scrambled, problem) &&
-           readCodeBlock(codes->data, scrambled, quiz, problem);
+    return true;
+}
+
+// unpack never replaces a file of the output folder unless asked to: it may be the author's
+// own quiz.toml.
+bool checkUnpackTargets(const fs::path& folder, const std::vector<OutputFile>& files, bool force,
+                        std::string& problem) {
+    if (force) return true;
+    for (const OutputFile& f : files) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(folder / fs::u8path(f.name), ec))) {
+            problem = f.name + " existe deja: choisir un dossier vide, ou --force pour le remplacer";
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -149,11 +130,12 @@ int checkCommand(const std::string& quizPath, std::ostream& err) {
 }
 
 int buildCommand(const BuildOptions& options, std::ostream& err) {
+    std::string file, problem;
+    if (!checkOutputNames(options, file, problem)) return fail(err, file, problem, kExitFiles);
     QuizModel quiz;
     Diagnostics diags(options.quizPath);
     if (int code = loadQuiz(options.quizPath, quiz, diags, err)) return code;
 
-    std::string problem;
     CompressedPackage package;
     if (!compressPackage(quiz, options.scramble, package, problem))
         return fail(err, options.quizPath, problem, kExitRefused);
@@ -161,45 +143,45 @@ int buildCommand(const BuildOptions& options, std::ostream& err) {
     std::vector<uint8_t> playerBytes;
     if (!readWholeFile(options.playerPath, playerBytes, problem)) return fail(err, options.playerPath, problem, kExitFiles);
     PeImage player;
-    std::vector<ResourceEntry> resources;
-    if (!readPeImage(std::move(playerBytes), player, problem) || !readResources(player, resources, problem))
-        return fail(err, options.playerPath, problem, kExitRefused);
-    std::vector<ResourceEntry> kept;
-    for (ResourceEntry& e : resources)
-        if (!isQuizResource(e)) kept.push_back(std::move(e));
-    putResource(kept, patchResource(kQuestionBlockId, package.questions));
-    putResource(kept, patchResource(kCodeBlockId, package.codes));
+    if (!readPeImage(std::move(playerBytes), player, problem)) return fail(err, options.playerPath, problem, kExitRefused);
     std::vector<ResourceEntry> media;
-    std::string baseDir = fs::u8path(options.quizPath).parent_path().u8string();
-    if (!mediaResources(quiz, baseDir, media, problem)) return fail(err, options.quizPath, problem, kExitFiles);
-    for (ResourceEntry& e : media) putResource(kept, std::move(e));
-
+    if (!mediaResources(quiz, utf8FromPath(quizFolder(options.quizPath)), media, problem)) return fail(err, options.quizPath, problem, kExitFiles);
     std::vector<uint8_t> packed;
-    if (!rebuildPlayer(player, kept, package.link, packed, problem))
+    if (!packPlayer(player, std::move(media), package, packed, problem))
         return fail(err, options.playerPath, problem, kExitRefused);
-    if (!writeFileAtomically(options.outputPath, std::string(packed.begin(), packed.end()), problem))
+    if (!writeFileAtomically(fs::u8path(options.outputPath), std::string(packed.begin(), packed.end()), problem))
         return fail(err, options.outputPath, problem, kExitFiles);
     if (!options.depfilePath.empty() && !writeDepfile(options, quiz, problem))
         return fail(err, options.depfilePath, problem, kExitFiles);
     return 0;
 }
 
-int unpackCommand(const std::string& packedPath, const std::string& outputDir, std::ostream& err) {
+int unpackCommand(const std::string& packedPath, const std::string& outputDir, std::ostream& err, bool force) {
     std::vector<uint8_t> bytes;
     std::string problem;
     if (!readWholeFile(packedPath, bytes, problem)) return fail(err, packedPath, problem, kExitFiles);
     PeImage image;
     std::vector<ResourceEntry> resources;
     QuizModel quiz;
+    LinkBlockSource linkSource = LinkBlockSource::Section;
     if (!readPeImage(std::move(bytes), image, problem) || !readResources(image, resources, problem) ||
-        !readPackage(image, resources, quiz, problem, err))
+        !readPackedQuiz(image, resources, quiz, problem, &linkSource))
         return fail(err, packedPath, problem, kExitRefused);
-    std::error_code ec;
-    fs::create_directories(fs::u8path(outputDir), ec);
-    if (ec) return fail(err, outputDir, "dossier impossible a creer: " + ec.message(), kExitFiles);
-    if (!extractMedia(resources, quiz, outputDir, problem)) return fail(err, outputDir, problem, kExitFiles);
+    if (linkSource == LinkBlockSource::Defaults) err << printableText(packedPath) << ": " << kNoLinkBlockWarning << '\n';
+    std::vector<OutputFile> files;
+    extractMedia(resources, quiz, files);
     convertTextsToUtf8(quiz);
-    std::string tomlPath = (fs::u8path(outputDir) / "quiz.toml").u8string();
-    if (!writeFileAtomically(tomlPath, writeQuizToml(quiz), problem)) return fail(err, tomlPath, problem, kExitFiles);
+    std::string toml = writeQuizToml(quiz);
+    files.push_back({"quiz.toml", std::vector<uint8_t>(toml.begin(), toml.end())});
+
+    fs::path folder = fs::u8path(outputDir);
+    if (!checkUnpackTargets(folder, files, force, problem)) return fail(err, outputDir, problem, kExitFiles);
+    std::error_code ec;
+    bool created = fs::create_directories(folder, ec);
+    if (ec) return fail(err, outputDir, "dossier impossible a creer: " + ec.message(), kExitFiles);
+    if (!writeFilesTogether(folder, files, problem)) {
+        if (created) fs::remove(folder, ec);
+        return fail(err, outputDir, problem, kExitFiles);
+    }
     return 0;
 }

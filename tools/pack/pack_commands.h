@@ -14,4 +14,5 @@ struct BuildOptions {
 
 int buildCommand(const BuildOptions& options, std::ostream& err);
 int checkCommand(const std::string& quizPath, std::ostream& err);
-int unpackCommand(const std::string& packedPath, const std::string& outputDir, std::ostream& err);
+// Refuses to replace a file already in outputDir unless force is set.
+int unpackCommand(const std::string& packedPath, const std::string& outputDir, std::ostream& err, bool force = false);

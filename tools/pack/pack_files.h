@@ -13,10 +13,11 @@
 constexpr int kExitRefused = 1;
 constexpr int kExitFiles = 2;
 
-// The whole file, at most 256 MB.
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem);
-// Writes beside the target and renames at the end, so a failed run leaves no partial output.
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& problem);
+constexpr uintmax_t kMaxInputFile = 256u * 1024 * 1024;
+
+// The whole file, at most limit bytes.
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem,
+                   uintmax_t limit = kMaxInputFile);
 // Prints "file: erreur: problem" and gives code.
 int fail(std::ostream& err, const std::string& file, const std::string& problem, int code);
 // Reads, checks and converts a quiz description (Windows-1252 texts after it). Gives the

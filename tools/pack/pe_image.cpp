@@ -1,11 +1,14 @@
 #include "tools/pack/pe_image.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint16_t kPe32Magic = 0x10B;
 constexpr size_t kCoffHeaderSize = 20;
-constexpr size_t kMaxSections = 96;
 constexpr uint32_t kMaxDirectories = 16;
+
+constexpr uint64_t kMaxVirtualEnd = 0xFFFFFFFFu;
 
 bool isPowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
@@ -32,8 +35,12 @@ bool readSections(PeImage& image, uint16_t count, std::string& problem) {
         s.rawSize = readLe32(f, h + 16);
         s.rawOffset = readLe32(f, h + 20);
         s.characteristics = readLe32(f, h + 36);
+        // A section without file data keeps whatever offset its header holds; the loader
+        // ignores it, and so does every use of rawOffset here.
         if (s.rawSize != 0 && !fits(f, s.rawOffset, s.rawSize))
             return refuse(problem, "section " + s.name + " hors du fichier");
+        if (sectionVirtualEnd(s) > kMaxVirtualEnd)
+            return refuse(problem, "section " + s.name + " au-dela de 4 Go en memoire");
         image.sections.push_back(s);
     }
     return true;
@@ -53,6 +60,8 @@ void writeLe32(std::vector<uint8_t>& b, size_t o, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[o + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 uint32_t alignUp(uint32_t value, uint32_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
+uint64_t alignUp64(uint64_t value, uint32_t alignment) { return (value + alignment - 1) & ~uint64_t{alignment - 1}; }
+uint64_t sectionVirtualEnd(const PeSection& s) { return uint64_t{s.virtualAddress} + std::max(s.virtualSize, s.rawSize); }
 
 uint32_t PeImage::directoryRva(int index) const {
     return static_cast<uint32_t>(index) < directoryCount ? readLe32(file, optionalOffset + kOptDirectories + 8 * index) : 0;

@@ -14,6 +14,9 @@ struct PeSection {
     uint32_t characteristics = 0;
 };
 
+constexpr size_t kMaxSections = 96;              // the loader's own limit
+constexpr uint32_t kMaxImageSize = 0x40000000;  // far beyond any quiz, far below 4 GB
+
 // Data directory slots this tool touches.
 constexpr int kDirSecurity = 4;
 constexpr int kDirResource = 2;
@@ -57,3 +60,6 @@ uint32_t readLe32(const std::vector<uint8_t>& bytes, size_t offset);
 void writeLe16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value);
 void writeLe32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
 uint32_t alignUp(uint32_t value, uint32_t alignment);
+uint64_t alignUp64(uint64_t value, uint32_t alignment);
+// Where a section's memory ends, counted in 64 bits so that a hostile header cannot wrap it.
+uint64_t sectionVirtualEnd(const PeSection& s);

@@ -12,7 +12,6 @@ constexpr uint32_t kScnMemRead = 0x40000000;
 constexpr size_t kCoffSectionCount = 2;
 constexpr size_t kCoffSymbolTable = 8;
 constexpr size_t kCoffSymbolCount = 12;
-constexpr uint32_t kMaxImageSize = 0x40000000;  // far beyond any quiz, far below 4 GB
 
 bool refuse(std::string& problem, const std::string& why) {
     problem = why;
@@ -36,38 +35,67 @@ size_t lastSectionIndex(const PeImage& image) {
     return last;
 }
 
-uint32_t rawEnd(const PeImage& image, size_t except) {
-    uint32_t end = image.sizeOfHeaders;
-    for (size_t i = 0; i < image.sections.size(); ++i)
-        if (i != except) end = std::max(end, image.sections[i].rawOffset + image.sections[i].rawSize);
+// Where the file data of every section but one ends. Sections without file data are left
+// out: their offset means nothing and may point anywhere.
+uint64_t rawEnd(const PeImage& image, size_t except) {
+    uint64_t end = image.sizeOfHeaders;
+    for (size_t i = 0; i < image.sections.size(); ++i) {
+        const PeSection& s = image.sections[i];
+        if (i != except && s.rawSize != 0) end = std::max(end, uint64_t{s.rawOffset} + s.rawSize);
+    }
     return end;
 }
 
-uint32_t virtualEnd(const PeSection& s) { return s.virtualAddress + std::max(s.virtualSize, s.rawSize); }
+// Whether the section holds the data of a directory other than the resources (relocations,
+// imports...), which a section given up for the resources would lose. The security directory
+// holds a file offset, not an address, and is dropped anyway.
+bool holdsOtherDirectories(const PeImage& image, const PeSection& section) {
+    for (uint32_t i = 0; i < image.directoryCount; ++i) {
+        int index = static_cast<int>(i);
+        if (index == kDirResource || index == kDirSecurity || image.directoryRva(index) == 0) continue;
+        if (image.sectionHolding(image.directoryRva(index)) == &section) return true;
+    }
+    return false;
+}
 
-// Where the resource section goes: over the old one when it is the last section, else
+// Where the resource section goes: over the old one when it is the last section and holds
+// nothing else, else
 // after every section (a new header slot must fit before the first section's data).
 // replaced: the index of the section given up, or the section count when one is added.
 bool placeResourceSection(const PeImage& image, PeSection& rsrc, size_t& replaced, std::string& problem) {
     size_t last = lastSectionIndex(image);
     const PeSection& lastSection = image.sections[last];
-    bool reuse = lastSection.virtualAddress == image.directoryRva(kDirResource) && lastSection.virtualAddress != 0;
+    bool reuse = lastSection.virtualAddress == image.directoryRva(kDirResource) && lastSection.virtualAddress != 0 &&
+                 !holdsOtherDirectories(image, lastSection);
     replaced = reuse ? last : image.sections.size();
     rsrc.name = ".rsrc";
     rsrc.characteristics = kScnInitializedData | kScnMemRead;
-    if (reuse) {
-        rsrc.virtualAddress = lastSection.virtualAddress;
-        rsrc.rawOffset = alignUp(rawEnd(image, last), image.fileAlignment);
-        return true;
-    }
+    uint64_t rawOffset = alignUp64(rawEnd(image, replaced), image.fileAlignment);
+    uint64_t virtualAddress = reuse ? lastSection.virtualAddress : alignUp64(sectionVirtualEnd(lastSection), image.sectionAlignment);
+    if (rawOffset > kMaxImageSize || virtualAddress > kMaxImageSize)
+        return refuse(problem, "le programme produit depasserait 1 Go");
+    rsrc.rawOffset = static_cast<uint32_t>(rawOffset);
+    rsrc.virtualAddress = static_cast<uint32_t>(virtualAddress);
+    if (reuse) return true;
+    if (image.sections.size() >= kMaxSections)
+        return refuse(problem, "le lecteur a deja " + std::to_string(kMaxSections) + " sections: pas de place pour les ressources");
     size_t headerEnd = image.sectionTableOffset + (image.sections.size() + 1) * kSectionHeaderSize;
     uint32_t firstData = image.sizeOfHeaders;
     for (const PeSection& s : image.sections)
         if (s.rawSize != 0) firstData = std::min(firstData, s.rawOffset);
     if (headerEnd > firstData)
         return refuse(problem, "pas de place pour un en-tete de section de plus dans le lecteur");
-    rsrc.virtualAddress = alignUp(virtualEnd(lastSection), image.sectionAlignment);
-    rsrc.rawOffset = alignUp(rawEnd(image, image.sections.size()), image.fileAlignment);
+    return true;
+}
+
+// The link block is written into the copied bytes of its own section: that section must
+// not be the one given up for the resources, and its data must lie after the headers and
+// before the new resource section.
+bool checkLinkPlace(const PeImage& image, const PeSection& link, size_t replaced, std::string& problem) {
+    bool isReplaced = replaced < image.sections.size() && &image.sections[replaced] == &link;
+    uint64_t end = uint64_t{link.rawOffset} + kPackLinkBlockBytes;
+    if (isReplaced || link.rawOffset < image.sizeOfHeaders || end > rawEnd(image, replaced))
+        return refuse(problem, "section .tzlink du lecteur mal placee (dans les en-tetes ou les ressources)");
     return true;
 }
 
@@ -83,18 +111,24 @@ void updateOptionalHeader(std::vector<uint8_t>& f, const PeImage& image, const P
     writeLe32(f, image.coffOffset + kCoffSymbolCount, 0);
 }
 
-void updateSizes(std::vector<uint8_t>& f, const PeImage& image) {
-    PeImage rebuilt;
-    std::string ignored;
-    readPeImage(f, rebuilt, ignored);  // the headers were just written by this file
-    uint32_t imageEnd = 0, initialised = 0;
-    for (const PeSection& s : rebuilt.sections) {
-        imageEnd = std::max(imageEnd, virtualEnd(s));
+// Size of image and initialised data over the sections as they are now written: the
+// player's own, with the resource section in the slot it took.
+bool updateSizes(std::vector<uint8_t>& f, const PeImage& image, const PeSection& rsrc, size_t replaced,
+                 std::string& problem) {
+    uint64_t imageEnd = 0, initialised = 0;
+    for (size_t i = 0; i <= image.sections.size(); ++i) {
+        if (i == image.sections.size() && i != replaced) break;
+        const PeSection& s = i == replaced ? rsrc : image.sections[i];
+        imageEnd = std::max(imageEnd, sectionVirtualEnd(s));
         if (s.characteristics & kScnInitializedData) initialised += s.rawSize;
     }
-    writeLe32(f, image.optionalOffset + kOptSizeOfImage, alignUp(imageEnd, image.sectionAlignment));
-    writeLe32(f, image.optionalOffset + kOptSizeOfInitializedData, initialised);
+    imageEnd = alignUp64(imageEnd, image.sectionAlignment);
+    if (imageEnd > kMaxImageSize || initialised > kMaxImageSize)
+        return refuse(problem, "le programme produit depasserait 1 Go");
+    writeLe32(f, image.optionalOffset + kOptSizeOfImage, static_cast<uint32_t>(imageEnd));
+    writeLe32(f, image.optionalOffset + kOptSizeOfInitializedData, static_cast<uint32_t>(initialised));
     writeLe32(f, image.optionalOffset + kOptCheckSum, peChecksum(f, image.optionalOffset + kOptCheckSum));
+    return true;
 }
 
 }  // namespace
@@ -110,28 +144,36 @@ bool readLinkSection(const PeImage& image, std::array<uint8_t, kPackLinkBlockByt
 bool rebuildPlayer(const PeImage& image, const std::vector<ResourceEntry>& resources,
                    const std::array<uint8_t, kPackLinkBlockBytes>& link, std::vector<uint8_t>& out,
                    std::string& problem) {
+    out.clear();
     const PeSection* linkSection = image.sectionNamed(kLinkSectionName);
     if (!linkSection || linkSection->rawSize < kPackLinkBlockBytes)
         return refuse(problem, "le lecteur n'a pas de section .tzlink de 70 octets (bloc du lien)");
     PeSection rsrc;
     size_t replaced = 0;
-    if (!placeResourceSection(image, rsrc, replaced, problem)) return false;
+    if (!placeResourceSection(image, rsrc, replaced, problem) ||
+        !checkLinkPlace(image, *linkSection, replaced, problem))
+        return false;
     bool appended = replaced == image.sections.size();
-    std::vector<uint8_t> section = buildResourceSection(resources, rsrc.virtualAddress);
-    uint64_t imageEnd = uint64_t{rsrc.virtualAddress} + section.size();
-    if (section.size() > kMaxImageSize || imageEnd > kMaxImageSize || uint64_t{rsrc.rawOffset} + section.size() > kMaxImageSize)
+    std::vector<uint8_t> section;
+    if (!buildResourceSection(resources, rsrc.virtualAddress, section, problem)) return false;
+    uint64_t rawSize = alignUp64(section.size(), image.fileAlignment);
+    if (uint64_t{rsrc.virtualAddress} + rawSize > kMaxImageSize || rsrc.rawOffset + rawSize > kMaxImageSize)
         return refuse(problem, "le programme produit depasserait 1 Go");
     rsrc.virtualSize = static_cast<uint32_t>(section.size());
-    rsrc.rawSize = alignUp(rsrc.virtualSize, image.fileAlignment);
+    rsrc.rawSize = static_cast<uint32_t>(rawSize);
 
-    out.assign(image.file.begin(), image.file.begin() + rawEnd(image, replaced));
-    out.resize(rsrc.rawOffset + rsrc.rawSize, 0);
+    // rawEnd is inside the file: every section with data was checked against it on reading.
+    out.assign(image.file.begin(), image.file.begin() + static_cast<size_t>(rawEnd(image, replaced)));
+    out.resize(size_t{rsrc.rawOffset} + rsrc.rawSize, 0);
     std::copy(section.begin(), section.end(), out.begin() + rsrc.rawOffset);
     std::copy(link.begin(), link.end(), out.begin() + linkSection->rawOffset);
     writeSectionHeader(out, image.sectionTableOffset + replaced * kSectionHeaderSize, rsrc);
     if (appended) writeLe16(out, image.coffOffset + kCoffSectionCount, static_cast<uint16_t>(image.sections.size() + 1));
     updateOptionalHeader(out, image, rsrc, rsrc.virtualSize);
-    updateSizes(out, image);
+    if (!updateSizes(out, image, rsrc, replaced, problem)) {
+        out.clear();
+        return false;
+    }
     return true;
 }
 

@@ -7,12 +7,17 @@
 #include <fstream>
 
 #include "media/clip_file.h"
+#include "tools/pack/media_paths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr uintmax_t kMaxMediaBytes = 200u * 1024 * 1024;
+// All media together. The quiz program is mapped whole into the player's 32-bit address
+// space, and the tool holds media, resource section and output at once: checked as each
+// file is added, before it is read.
+constexpr uintmax_t kMaxMediaTotal = 256u * 1024 * 1024;
 const ResourceName kImgType = ResourceName::string("IMG");
 
 enum class PictureFormat { png, ole, unknown };
@@ -36,21 +41,31 @@ std::string pictureExtension(const std::vector<uint8_t>& b) {
     return "bin";
 }
 
-bool readFile(const fs::path& path, std::vector<uint8_t>& bytes, size_t limit, std::string& problem) {
+// Reads the file a media path names (at most limit bytes), counting its whole size into
+// total; refuses files past the limits without reading them.
+bool readMedia(const fs::path& folder, const std::string& written, std::vector<uint8_t>& bytes, size_t limit,
+               uintmax_t& total, std::string& problem) {
+    fs::path path;
+    if (!resolveMediaPath(folder, written, path, problem)) return false;
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        problem = "fichier introuvable: " + path.string();
+    uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        problem = "taille illisible: " + written;
         return false;
     }
-    uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxMediaBytes) {
-        problem = ec ? "taille illisible: " + path.string() : "fichier de plus de 200 Mo: " + path.string();
+    if (size > kMaxMediaBytes) {
+        problem = "fichier de plus de 200 Mo: " + written;
+        return false;
+    }
+    total += size;
+    if (total > kMaxMediaTotal) {
+        problem = "les medias depassent 256 Mo au total: " + written;
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     bytes.assign(static_cast<size_t>(std::min<uintmax_t>(size, limit)), 0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        problem = "lecture impossible: " + path.string();
+        problem = "lecture impossible: " + written;
         return false;
     }
     return true;
@@ -107,15 +122,6 @@ const ResourceEntry* findResource(const std::vector<ResourceEntry>& resources, c
     return nullptr;
 }
 
-bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& problem) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        problem = "ecriture impossible: " + path.string();
-        return false;
-    }
-    return true;
-}
-
 std::string mediaName(const char* stem, int q, const std::string& extension) {
     char numbered[32];
     std::snprintf(numbered, sizeof numbered, "%s%02d.", stem, q);
@@ -134,6 +140,7 @@ std::string clipExtension(const std::vector<uint8_t>& c) {
 }
 
 void checkMediaFiles(const QuizModel& quiz, const std::string& baseDir, Diagnostics& diags) {
+    uintmax_t total = 0;
     for (size_t i = 0; i < quiz.questions.size(); ++i) {
         int q = static_cast<int>(i) + 1;
         for (const MediaField& field : kMediaFields) {
@@ -145,7 +152,7 @@ void checkMediaFiles(const QuizModel& quiz, const std::string& baseDir, Diagnost
             }
             std::vector<uint8_t> head;
             std::string problem;
-            if (!readFile(fs::path(baseDir) / fs::u8path(path), head, 16, problem)) {
+            if (!readMedia(fs::u8path(baseDir), path, head, 16, total, problem)) {
                 diags.error(q, field.key, problem);
                 continue;
             }
@@ -159,23 +166,26 @@ void checkMediaFiles(const QuizModel& quiz, const std::string& baseDir, Diagnost
 
 bool mediaResources(const QuizModel& quiz, const std::string& baseDir, std::vector<ResourceEntry>& out,
                     std::string& problem) {
+    uintmax_t total = 0;
     for (size_t i = 0; i < quiz.questions.size(); ++i) {
         const QuizQuestion& q = quiz.questions[i];
         uint16_t n = static_cast<uint16_t>(i + 1);
         std::vector<uint8_t> bytes;
-        auto load = [&](const std::string& path) {
-            return readFile(fs::path(baseDir) / fs::u8path(path), bytes, kMaxMediaBytes, problem);
+        auto load = [&](const std::string& path, const char* key) {
+            if (readMedia(fs::u8path(baseDir), path, bytes, kMaxMediaBytes, total, problem)) return true;
+            problem = "question " + std::to_string(n) + ", " + key + ": " + problem;
+            return false;
         };
         if (usesPicture(quiz) && !q.picture.empty()) {
-            if (!load(q.picture)) return false;
+            if (!load(q.picture, "image")) return false;
             out.push_back(pictureResource(kQuestionMediaBase + n, std::move(bytes), false));
         }
         if (usesClip(quiz) && !q.clip.empty()) {
-            if (!load(q.clip)) return false;
+            if (!load(q.clip, "clip")) return false;
             out.push_back({kImgType, ResourceName::number(kQuestionMediaBase + n), 0, 0, std::move(bytes)});
         }
         if (usesAnswerPicture(quiz) && !q.answerPicture.empty()) {
-            if (!load(q.answerPicture)) return false;
+            if (!load(q.answerPicture, "image_reponse")) return false;
             out.push_back(pictureResource(kAnswerPictureBase + n, std::move(bytes), true));
         }
     }
@@ -190,8 +200,7 @@ bool isQuizResource(const ResourceEntry& e) {
            (id > kAnswerPictureBase && id <= kAnswerPictureBase + kPackMaxQuestions);
 }
 
-bool extractMedia(const std::vector<ResourceEntry>& resources, QuizModel& quiz, const std::string& outDir,
-                  std::string& problem) {
+void extractMedia(const std::vector<ResourceEntry>& resources, QuizModel& quiz, std::vector<OutputFile>& files) {
     const ResourceName rcdata = ResourceName::number(kRtRcdata);
     for (size_t i = 0; i < quiz.questions.size() && i < kPackMaxQuestions; ++i) {
         QuizQuestion& q = quiz.questions[i];
@@ -200,10 +209,10 @@ bool extractMedia(const std::vector<ResourceEntry>& resources, QuizModel& quiz, 
         if (media && usesClip(quiz)) {
             q.clip = mediaName("clip", n, clipExtension(media->data));
             for (char& c : q.clip) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (!writeFile(fs::path(outDir) / q.clip, media->data, problem)) return false;
+            files.push_back({q.clip, media->data});
         } else if (usesPicture(quiz) && (media || (media = findResource(resources, rcdata, kQuestionMediaBase + n)))) {
             q.picture = mediaName("image", n, pictureExtension(media->data));
-            if (!writeFile(fs::path(outDir) / q.picture, media->data, problem)) return false;
+            files.push_back({q.picture, media->data});
         }
         std::vector<uint8_t> answer;
         if (const ResourceEntry* e = findResource(resources, kImgType, kAnswerPictureBase + n)) {
@@ -215,7 +224,6 @@ bool extractMedia(const std::vector<ResourceEntry>& resources, QuizModel& quiz, 
             continue;
         }
         q.answerPicture = mediaName("reponse", n, pictureExtension(answer));
-        if (!writeFile(fs::path(outDir) / q.answerPicture, answer, problem)) return false;
+        files.push_back({q.answerPicture, std::move(answer)});
     }
-    return true;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/pack/diagnostics.h"
+#include "tools/pack/output_files.h"
 #include "tools/pack/quiz_model.h"
 #include "tools/pack/resource_tree.h"
 
@@ -25,9 +26,8 @@ bool mediaResources(const QuizModel& quiz, const std::string& baseDir, std::vect
 // Whether a player resource belongs to a quiz (and is therefore dropped before packing).
 bool isQuizResource(const ResourceEntry& entry);
 
-// Writes the media of a packed quiz into outDir and names them in the model's questions.
-bool extractMedia(const std::vector<ResourceEntry>& resources, QuizModel& quiz, const std::string& outDir,
-                  std::string& problem);
+// The media of a packed quiz as files to write, named in the model's questions.
+void extractMedia(const std::vector<ResourceEntry>& resources, QuizModel& quiz, std::vector<OutputFile>& files);
 
 // The extension the player gives a clip written for playback ("MP3", "WAV", ..., "XXX").
 std::string clipExtension(const std::vector<uint8_t>& clip);

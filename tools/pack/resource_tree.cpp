@@ -13,6 +13,11 @@ constexpr size_t kDataEntrySize = 16;
 constexpr size_t kDataAlignment = 8;
 // Bounds on what a player may hold; a directory tree beyond them is refused, not walked.
 constexpr size_t kMaxVisitedEntries = 65536;
+// Name strings are up to 65,535 characters and every entry copies its type's and its own:
+// without a budget a 137 KB tree of shared long names costs gigabytes.
+constexpr uint64_t kMaxNameUnits = 1u << 20;
+// A directory counts its named and its numbered entries in 16 bits each.
+constexpr size_t kMaxDirectoryEntries = 65535;
 
 // The resource directory as bytes: offsets in it are relative to its start.
 class ResourceReader {
@@ -72,10 +77,16 @@ private:
         if (!inside(offset, 2)) return bad("nom hors du repertoire");
         uint16_t length = le16(offset);
         if (length == 0 || !inside(offset + 2, size_t{length} * 2)) return bad("nom hors du repertoire");
+        if (!spendNameUnits(length)) return false;
         name.id = 0;
         name.text.clear();
         for (uint16_t i = 0; i < length; ++i) name.text += static_cast<char16_t>(le16(offset + 2 + 2 * i));
         return true;
+    }
+
+    bool spendNameUnits(uint64_t units) {
+        nameUnits_ += units;
+        return nameUnits_ <= kMaxNameUnits || bad("noms trop nombreux ou trop longs");
     }
 
     bool readData(uint32_t offset, ResourceEntry& entry) {
@@ -89,6 +100,7 @@ private:
         // Entries may share data; a tree that copies more than twice the file is refused.
         copied_ += size;
         if (copied_ > 2 * uint64_t{image_.file.size()}) return bad("donnees repetees a l'exces");
+        if (!spendNameUnits(entry.type.text.size() + entry.name.text.size())) return false;
         entry.codePage = le32(offset + 8);
         entry.data.assign(image_.file.begin() + at, image_.file.begin() + at + size);
         out_.push_back(entry);
@@ -101,6 +113,7 @@ private:
     size_t size_ = 0;
     size_t visited_ = 0;
     uint64_t copied_ = 0;
+    uint64_t nameUnits_ = 0;
     std::string problem_;
 };
 
@@ -118,28 +131,39 @@ class SectionWriter {
 public:
     SectionWriter(std::vector<ResourceEntry>& entries, uint32_t rva) : entries_(entries), rva_(rva) {}
 
-    std::vector<uint8_t> write() {
-        layOutDirectories();
-        size_t stringsAt = end_;
+    // Sizes are summed in 64 bits and checked before anything is allocated: media totals
+    // past 4 GB must be refused, not wrapped.
+    bool write(std::vector<uint8_t>& out, std::string& problem) {
+        if (!layOutDirectories()) {
+            problem = "trop de ressources dans un repertoire (65535 au plus)";
+            return false;
+        }
+        uint64_t stringsAt = end_;
         for (const ResourceEntry& e : entries_) {
             addString(e.type);
             addString(e.name);
         }
-        size_t dataEntriesAt = alignUp(static_cast<uint32_t>(stringsAt + stringBytes_), 4);
-        size_t dataAt = alignUp(static_cast<uint32_t>(dataEntriesAt + entries_.size() * kDataEntrySize), kDataAlignment);
-        size_t total = dataAt;
-        for (const ResourceEntry& e : entries_) total = alignUp(static_cast<uint32_t>(total + e.data.size()), kDataAlignment);
-        out_.assign(total, 0);
-        writeStrings(stringsAt);
-        writeData(dataEntriesAt, dataAt);
-        for (const DirectoryPlan& d : directories_) writeDirectory(d, stringsAt);
-        return out_;
+        uint64_t dataEntriesAt = alignUp64(stringsAt + stringBytes_, 4);
+        uint64_t dataAt = alignUp64(dataEntriesAt + uint64_t{entries_.size()} * kDataEntrySize, kDataAlignment);
+        uint64_t total = dataAt;
+        for (const ResourceEntry& e : entries_) total = alignUp64(total + e.data.size(), kDataAlignment);
+        if (total > kMaxImageSize) {
+            problem = "ressources de plus de 1 Go";
+            return false;
+        }
+        out_.assign(static_cast<size_t>(total), 0);
+        writeStrings(static_cast<size_t>(stringsAt));
+        writeData(static_cast<size_t>(dataEntriesAt), static_cast<size_t>(dataAt));
+        for (const DirectoryPlan& d : directories_) writeDirectory(d, static_cast<size_t>(stringsAt));
+        out = std::move(out_);
+        return true;
     }
 
 private:
     // Directories first: the root, then one per type, then one per type and name (its
     // languages). Every entry of the last level points at the data entry of the same index.
-    void layOutDirectories() {
+    // False when a directory would hold more entries than its counts can say.
+    bool layOutDirectories() {
         directories_.emplace_back();
         size_t i = 0;
         while (i < entries_.size()) {
@@ -164,9 +188,11 @@ private:
             i = j;
         }
         for (DirectoryPlan& d : directories_) {
+            if (d.names.size() > kMaxDirectoryEntries) return false;
             d.offset = end_;
             end_ += kDirectoryHeaderSize + d.names.size() * kDirectoryEntrySize;
         }
+        return true;
     }
 
     void addString(const ResourceName& name) {
@@ -192,7 +218,7 @@ private:
             put32(out_, dataEntryOffsets_.back() + 4, static_cast<uint32_t>(e.data.size()));
             put32(out_, dataEntryOffsets_.back() + 8, e.codePage);
             std::copy(e.data.begin(), e.data.end(), out_.begin() + at);
-            at = alignUp(static_cast<uint32_t>(at + e.data.size()), kDataAlignment);
+            at = static_cast<size_t>(alignUp64(at + e.data.size(), kDataAlignment));
         }
     }
 
@@ -250,10 +276,11 @@ void putResource(std::vector<ResourceEntry>& entries, ResourceEntry entry) {
     entries.push_back(std::move(entry));
 }
 
-std::vector<uint8_t> buildResourceSection(std::vector<ResourceEntry> entries, uint32_t sectionRva) {
+bool buildResourceSection(std::vector<ResourceEntry> entries, uint32_t sectionRva, std::vector<uint8_t>& out,
+                          std::string& problem) {
     // Each directory's entries must be sorted for the platform's binary search.
     std::stable_sort(entries.begin(), entries.end(), [](const ResourceEntry& a, const ResourceEntry& b) {
         return std::tie(a.type, a.name, a.language) < std::tie(b.type, b.name, b.language);
     });
-    return SectionWriter(entries, sectionRva).write();
+    return SectionWriter(entries, sectionRva).write(out, problem);
 }

@@ -40,4 +40,6 @@ bool readResources(const PeImage& image, std::vector<ResourceEntry>& out, std::s
 void putResource(std::vector<ResourceEntry>& entries, ResourceEntry entry);
 
 // The bytes of a resource section holding the entries, for a section placed at sectionRva.
-std::vector<uint8_t> buildResourceSection(std::vector<ResourceEntry> entries, uint32_t sectionRva);
+// False, with a message, for a section past 1 GB or a directory past 65,535 entries.
+bool buildResourceSection(std::vector<ResourceEntry> entries, uint32_t sectionRva, std::vector<uint8_t>& out,
+                          std::string& problem);

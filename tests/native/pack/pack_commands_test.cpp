@@ -52,7 +52,8 @@ QuizParts partsOf(const std::string& exe) {
 
 TEST_F(PackCommands, BuildUnpackBuildGivesTheSameBlocksAndMedia) {
     for (bool scramble : {true, false}) {
-        std::string first = path("first.exe"), second = path("second.exe"), unpacked = path("unpacked");
+        std::string first = path("first.exe"), second = path("second.exe"),
+                    unpacked = path(scramble ? "unpacked-scrambled" : "unpacked");
         ASSERT_EQ(build(TAMZO_PACK_TEST_DATA "/images/quiz.toml", first, scramble), 0) << err_.str();
         ASSERT_EQ(unpackCommand(first, unpacked, err_), 0) << err_.str();
         ASSERT_EQ(build(unpacked + "/quiz.toml", second, scramble), 0) << err_.str();

@@ -93,7 +93,9 @@ TEST(PeWriter, RepackingAPackedPlayerReusesItsResourceSection) {
 }
 
 TEST(PeWriter, NamedTypesComeFirstAndSortedInTheRootDirectory) {
-    std::vector<uint8_t> section = buildResourceSection(quizResources(), 0x1000);
+    std::vector<uint8_t> section;
+    std::string problem;
+    ASSERT_TRUE(buildResourceSection(quizResources(), 0x1000, section, problem)) << problem;
     EXPECT_EQ(readLe16(section, 12), 2);  // IMG, PATCH
     EXPECT_EQ(readLe16(section, 14), 1);  // RT_RCDATA
     auto nameAt = [&](size_t entry) {
