@@ -20,6 +20,9 @@ packages=(
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 gstreamer1.0-libav:i386
   gstreamer1.0-plugins-ugly:i386
   pulseaudio pulseaudio-utils
+  # MPEG-1 (.MPG) video clips: the 32-bit MPEG program stream demuxer of Wine's media player
+  # is in the "bad" GStreamer plugins; without it such a clip finds no decoder and stays silent.
+  gstreamer1.0-plugins-bad:i386
   # Wine's video renderer draws through Direct3D on 32-bit OpenGL; without it an AVI clip
   # crashes the player.
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386

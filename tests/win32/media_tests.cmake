@@ -7,10 +7,10 @@ set_source_files_properties(media/media_clips.rc PROPERTIES OBJECT_DEPENDS "${cl
 
 tamzo_win32_test(media_player_test media/media_player_test.cpp $<TARGET_OBJECTS:tamzo_test_clips_rc>)
 
-# What is heard and seen: the same clips plus a 30-second tone (made by sox at build time) that
-# only the stop button can end within the tests' waits, recorded from the null output's
-# monitor, and a red video with a tone (made by ffmpeg; Wine's control runs only clips with
-# sound).
+# What is heard and seen: the same clips and the sample video quiz's, plus a 30-second tone
+# (made by sox at build time) that only the stop button can end within the tests' waits,
+# recorded from the null output's monitor, and a red video with a tone (made by ffmpeg; Wine's
+# control runs only clips with sound).
 set(tone_clip ${CMAKE_CURRENT_BINARY_DIR}/media/tone30.wav)
 set(red_clip ${CMAKE_CURRENT_BINARY_DIR}/media/red_tone.avi)
 add_custom_command(OUTPUT ${tone_clip} ${red_clip}
@@ -24,8 +24,10 @@ add_custom_target(tamzo_test_tone DEPENDS ${tone_clip} ${red_clip})
 add_library(tamzo_test_tone_rc OBJECT media/clip_sound.rc)
 add_dependencies(tamzo_test_tone_rc tamzo_test_tone)
 target_include_directories(tamzo_test_tone_rc PRIVATE ${PROJECT_SOURCE_DIR}/samples/audio/clips
-                           ${CMAKE_CURRENT_BINARY_DIR}/media)
-set_source_files_properties(media/clip_sound.rc PROPERTIES OBJECT_DEPENDS "${clip_files};${tone_clip};${red_clip}")
+                           ${PROJECT_SOURCE_DIR}/samples/video/clips ${CMAKE_CURRENT_BINARY_DIR}/media)
+file(GLOB video_clip_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/video/clips/*)
+set_source_files_properties(media/clip_sound.rc PROPERTIES
+                            OBJECT_DEPENDS "${clip_files};${video_clip_files};${tone_clip};${red_clip}")
 tamzo_win32_test(clip_sound_test media/clip_sound_test.cpp media/sound_monitor.cpp
                  $<TARGET_OBJECTS:tamzo_test_tone_rc>)
 target_link_libraries(clip_sound_test PRIVATE winmm)

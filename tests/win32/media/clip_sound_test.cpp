@@ -25,10 +25,12 @@ namespace {
 
 // The sample audio quiz's six clips are "IMG" 401 to 406; 407 is a 30-second tone, long
 // enough that only the stop button can end it within the test's waits; 408 ten seconds of a
-// red picture with a tone.
+// red picture with a tone; 409 to 414 the sample video quiz's six clips.
 constexpr int kSampleClips = 6;
 constexpr int kToneQuestion = 7;
 constexpr int kRedVideoQuestion = 8;
+constexpr int kFirstSampleVideo = 9;
+constexpr int kLastQuestion = 14;
 
 // The player's event interface {6BF52A51-394A-11D3-B153-00C04F79FAA6}: the control reports
 // its play states through it.
@@ -131,14 +133,14 @@ protected:
         rec = new QuizRecord();
         setRecordDefaults(*rec);
         rec->mode = 2;
-        rec->questionCount = kRedVideoQuestion;
+        rec->questionCount = kLastQuestion;
         theQuiz = rec;
         initMediaHost();
         main = CreateWindowExA(0, "Static", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 320, 260, nullptr,
                                nullptr, GetModuleHandleA(nullptr), nullptr);
-        for (int n = 1; n <= kRedVideoQuestion; ++n) {
-            // The video row's host is 260 x 200, as in a video quiz; the others are hidden.
-            int size = n == kRedVideoQuestion ? 1 : 0;
+        for (int n = 1; n <= kLastQuestion; ++n) {
+            // The video rows' hosts are 260 x 200, as in a video quiz; the others are hidden.
+            int size = n >= kRedVideoQuestion ? 1 : 0;
             HWND host = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 260 * size,
                                         200 * size, main,
                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(9900 + n)),
@@ -259,6 +261,66 @@ TEST_F(ClipSound, AVideoClipPlaysHeardAndSeenButOutsideItsHost) {
 
     stopRowClip(kRedVideoQuestion);
     EXPECT_TRUE(monitor.waitForSilence(10, 3000)) << peaks(monitor);
+}
+
+// One clip of the sample video quiz: its row, its container and the colour of its field.
+struct SampleVideo {
+    int question;
+    const char* format;
+    COLORREF field;
+};
+
+// ffmpeg's named colours, as the script draws them.
+constexpr SampleVideo kSampleVideos[] = {
+    {kFirstSampleVideo, "AVI (MPEG-4, MP3)", RGB(255, 0, 0)},
+    {kFirstSampleVideo + 1, "MPG (MPEG-1, layer II)", RGB(0, 128, 0)},
+    {kFirstSampleVideo + 2, "WMV (WMV 8, WMA)", RGB(0, 0, 255)},
+    {kFirstSampleVideo + 3, "AVI (Motion JPEG, MP3)", RGB(255, 255, 0)},
+    {kFirstSampleVideo + 4, "MPG (MPEG-1, layer II)", RGB(128, 0, 128)},
+    {kFirstSampleVideo + 5, "WMV (WMV 8, WMA)", RGB(255, 165, 0)},
+};
+
+// Within the error of a compressed 4:2:0 picture turned back into RGB.
+bool looksLike(COLORREF seen, COLORREF expected) {
+    auto close = [](int a, int b) { return a - b < 48 && b - a < 48; };
+    return close(GetRValue(seen), GetRValue(expected)) && close(GetGValue(seen), GetGValue(expected)) &&
+           close(GetBValue(seen), GetBValue(expected));
+}
+
+// The field of a video window: a point a quarter down the picture, above the white square's path.
+COLORREF fieldColourOf(HWND video) {
+    RECT client;
+    GetClientRect(video, &client);
+    POINT point{client.right / 2, client.bottom / 4};
+    ClientToScreen(video, &point);
+    HDC screen = GetDC(nullptr);
+    COLORREF colour = GetPixel(screen, point.x, point.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+// Every clip of the sample video quiz, played as its row's play button plays it: heard, reported
+// playing, advancing, its field's colour on screen (in the control's own window), then silent
+// when its two seconds are over.
+TEST_F(ClipSound, EverySampleVideoIsHeardAndSeenThenEnds) {
+    for (const SampleVideo& clip : kSampleVideos) {
+        SCOPED_TRACE(std::string("question ") + std::to_string(clip.question) + ", " + clip.format);
+        PlayStates states(rowPlayer(clip.question));
+        playRowClip(clip.question);
+        EXPECT_TRUE(states.sink.reported(wmppsPlaying));
+        EXPECT_TRUE(monitor.waitForSound(8000)) << "not heard";
+        EXPECT_TRUE(pumpUntil([&] { return positionOf(clip.question) > 0.2; }, 5000))
+            << "position stays at " << positionOf(clip.question);
+
+        HWND video = nullptr;
+        EXPECT_TRUE(pumpUntil([&] { return (video = otherVisibleWindow(main)) != nullptr; }, 5000));
+        if (video)
+            EXPECT_TRUE(pumpUntil([&] { return looksLike(fieldColourOf(video), clip.field); }, 3000))
+                << "the picture shows " << std::hex << fieldColourOf(video);
+
+        EXPECT_TRUE(monitor.waitForSilence(10, 8000)) << "does not end: " << peaks(monitor);
+        stopRowClip(clip.question);
+    }
 }
 
 }  // namespace
