@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../win32/media/sample_videos.h"
 #include "../win32/media/sound_monitor.h"
 #include "../win32/play_support.h"
 #include "quiz_app.h"
@@ -160,21 +161,87 @@ TEST(MediaQuizzes, PlayWritesTheClipFileStopAndCloseDeleteIt) {
     EXPECT_TRUE(clipFiles(dir).empty());
 }
 
-// What a person hears: the clip of the row whose play button is pressed reaches the sound
-// output (the null output's monitor under scripts/with-wine.sh), then ends.
-TEST(MediaQuizzes, ThePlayButtonIsHeard) {
+struct VideoWindowSearch {
+    DWORD process;
+    HWND main, found;
+};
+
+BOOL CALLBACK findVideoWindow(HWND w, LPARAM param) {
+    auto* search = reinterpret_cast<VideoWindowSearch*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (process != search->process || w == search->main || !IsWindowVisible(w)) return TRUE;
+    search->found = w;
+    return FALSE;
+}
+
+// Where the player shows a playing video: Wine's control draws it in a top-level window of
+// the player's process, not in the row's host (see the README's notes on Wine).
+HWND videoWindowOf(QuizApp& app) {
+    VideoWindowSearch search{app.processId(), app.mainWindow(), nullptr};
+    EnumWindows(findVideoWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Scrolls the panel to its bottom, as its scroll bar does, when the control is not wholly in
+// its view (the video quiz's second grid row starts below the window's bottom), and waits until
+// the content stands still.
+void scrollIntoView(QuizApp& app, HWND control) {
+    HWND panel = app.panel(Panel::Question);
+    RECT view = clientRect(panel);
+    MapWindowPoints(panel, nullptr, reinterpret_cast<POINT*>(&view), 2);
+    if (screenRect(control).bottom <= view.bottom) return;
+    PostMessageA(panel, WM_VSCROLL, SB_BOTTOM, 0);
+    int last = screenRect(control).top;
+    waitUntil([&] {
+        Sleep(200);
+        int now = screenRect(control).top;
+        bool still = now == last && screenRect(control).bottom <= view.bottom;
+        last = now;
+        return still;
+    });
+}
+
+// What a person hears and sees: the clip of the row whose play button is pressed reaches the
+// sound output (the null output's monitor under scripts/with-wine.sh), a video shows its
+// field's colour, then the clip ends. rows: the questions pressed, in turn; fields: what each
+// video row shows (null for a sound quiz).
+void pressEachPlayButton(const std::string& exe, const char* scratch, const std::vector<int>& rows,
+                         const SampleVideo* fields) {
     SoundMonitor monitor;
     ASSERT_TRUE(monitor.recording()) << "no recording device: run under scripts/with-wine.sh";
-    QuizApp app(kAudioQuiz, scratchDir("media-audio-heard"));
+    QuizApp app(exe, scratchDir(scratch));
     openQuiz(app);
     ASSERT_TRUE(monitor.waitForSilence(4, 5000));
-    for (int n : {2, 4}) {
+    for (int n : rows) {
+        SCOPED_TRACE(std::string("question ") + std::to_string(n) + ", " + (fields ? fields[n - 1].format : "sound"));
+        scrollIntoView(app, app.control(Panel::Question, 7000 + n));
         app.click(app.control(Panel::Question, 6000 + n));
-        EXPECT_TRUE(monitor.waitForSound(8000)) << "clip " << n << " is not heard";
-        EXPECT_TRUE(monitor.waitForSilence(10, 8000)) << "clip " << n << " does not end";
+        EXPECT_TRUE(monitor.waitForSound(8000)) << "not heard";
+        if (fields) {
+            HWND video = nullptr;
+            EXPECT_TRUE(waitUntil([&] { return (video = videoWindowOf(app)) != nullptr; }, 5000)) << "not seen";
+            if (video) {
+                POINT point = fieldPointOf(video);
+                COLORREF field = fields[n - 1].field;
+                EXPECT_TRUE(waitUntil([&] { return looksLike(screenPixel(point.x, point.y), field); }, 3000))
+                    << "the picture shows " << std::hex << screenPixel(point.x, point.y);
+                if (n == rows.front())
+                    screenshot(screenRect(video), winePath(std::string(TAMZO_SCREENSHOTS) + "/video-window.png"));
+            }
+        }
+        EXPECT_TRUE(monitor.waitForSilence(10, 8000)) << "does not end";
     }
     app.close();
     EXPECT_EQ(app.waitForExit(), 0);
+}
+
+TEST(MediaQuizzes, ThePlayButtonIsHeard) {
+    pressEachPlayButton(kAudioQuiz, "media-audio-heard", {2, 4}, nullptr);
+}
+
+TEST(MediaQuizzes, EveryVideoRowsPlayButtonIsHeardAndSeen) {
+    pressEachPlayButton(kVideoQuiz, "media-video-heard", {1, 2, 3, 4, 5, 6}, kSampleVideos);
 }
 
 TEST(MediaQuizzes, VideoClipIsWrittenWithTheExtensionOfItsFormat) {

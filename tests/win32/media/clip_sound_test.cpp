@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "media/media_player.h"
 #include "quiz/current_quiz.h"
 #include "quiz/quiz_record.h"
+#include "tests/win32/media/sample_videos.h"
 #include "tests/win32/media/sound_monitor.h"
 #include "tests/win32/play_support.h"
 
@@ -263,36 +265,9 @@ TEST_F(ClipSound, AVideoClipPlaysHeardAndSeenButOutsideItsHost) {
     EXPECT_TRUE(monitor.waitForSilence(10, 3000)) << peaks(monitor);
 }
 
-// One clip of the sample video quiz: its row, its container and the colour of its field.
-struct SampleVideo {
-    int question;
-    const char* format;
-    COLORREF field;
-};
-
-// ffmpeg's named colours, as the script draws them.
-constexpr SampleVideo kSampleVideos[] = {
-    {kFirstSampleVideo, "AVI (MPEG-4, MP3)", RGB(255, 0, 0)},
-    {kFirstSampleVideo + 1, "MPG (MPEG-1, layer II)", RGB(0, 128, 0)},
-    {kFirstSampleVideo + 2, "WMV (WMV 8, WMA)", RGB(0, 0, 255)},
-    {kFirstSampleVideo + 3, "AVI (Motion JPEG, MP3)", RGB(255, 255, 0)},
-    {kFirstSampleVideo + 4, "MPG (MPEG-1, layer II)", RGB(128, 0, 128)},
-    {kFirstSampleVideo + 5, "WMV (WMV 8, WMA)", RGB(255, 165, 0)},
-};
-
-// Within the error of a compressed 4:2:0 picture turned back into RGB.
-bool looksLike(COLORREF seen, COLORREF expected) {
-    auto close = [](int a, int b) { return a - b < 48 && b - a < 48; };
-    return close(GetRValue(seen), GetRValue(expected)) && close(GetGValue(seen), GetGValue(expected)) &&
-           close(GetBValue(seen), GetBValue(expected));
-}
-
-// The field of a video window: a point a quarter down the picture, above the white square's path.
+// The field's colour of the video picture in its window.
 COLORREF fieldColourOf(HWND video) {
-    RECT client;
-    GetClientRect(video, &client);
-    POINT point{client.right / 2, client.bottom / 4};
-    ClientToScreen(video, &point);
+    POINT point = fieldPointOf(video);
     HDC screen = GetDC(nullptr);
     COLORREF colour = GetPixel(screen, point.x, point.y);
     ReleaseDC(nullptr, screen);
@@ -303,23 +278,26 @@ COLORREF fieldColourOf(HWND video) {
 // playing, advancing, its field's colour on screen (in the control's own window), then silent
 // when its two seconds are over.
 TEST_F(ClipSound, EverySampleVideoIsHeardAndSeenThenEnds) {
-    for (const SampleVideo& clip : kSampleVideos) {
-        SCOPED_TRACE(std::string("question ") + std::to_string(clip.question) + ", " + clip.format);
-        PlayStates states(rowPlayer(clip.question));
-        playRowClip(clip.question);
+    for (int n = 1; n <= static_cast<int>(std::size(kSampleVideos)); ++n) {
+        const SampleVideo& clip = kSampleVideos[n - 1];
+        int question = kFirstSampleVideo + n - 1;
+        SCOPED_TRACE(std::string("sample video ") + std::to_string(n) + ", " + clip.format);
+        PlayStates states(rowPlayer(question));
+        playRowClip(question);
         EXPECT_TRUE(states.sink.reported(wmppsPlaying));
         EXPECT_TRUE(monitor.waitForSound(8000)) << "not heard";
-        EXPECT_TRUE(pumpUntil([&] { return positionOf(clip.question) > 0.2; }, 5000))
-            << "position stays at " << positionOf(clip.question);
+        EXPECT_TRUE(pumpUntil([&] { return positionOf(question) > 0.2; }, 5000))
+            << "position stays at " << positionOf(question);
 
         HWND video = nullptr;
         EXPECT_TRUE(pumpUntil([&] { return (video = otherVisibleWindow(main)) != nullptr; }, 5000));
-        if (video)
+        if (video) {
             EXPECT_TRUE(pumpUntil([&] { return looksLike(fieldColourOf(video), clip.field); }, 3000))
                 << "the picture shows " << std::hex << fieldColourOf(video);
+        }
 
         EXPECT_TRUE(monitor.waitForSilence(10, 8000)) << "does not end: " << peaks(monitor);
-        stopRowClip(clip.question);
+        stopRowClip(question);
     }
 }
 
