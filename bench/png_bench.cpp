@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/png_bench_files.h"
+#include "media/inflate.h"
 #include "media/png_image.h"
 
 namespace {
@@ -139,14 +140,21 @@ int main(int argc, char** argv) {
                 uncompress(out.data(), &size, stream.data(), static_cast<uLong>(stream.size()));
             },
             [&] { libdeflate_zlib_decompress(deflater, stream.data(), stream.size(), out.data(), out.size(), nullptr); },
+            [&] {
+                inflateAllowBmi2(false);
+                oursInflate(stream, out);
+                inflateAllowBmi2(true);
+            },
         });
-        const double mine = inflate[0], zlib = inflate[1], fast = inflate[2];
+        const double mine = inflate[0], zlib = inflate[1], fast = inflate[2], plain = inflate[3];
         char line[160];
-        std::snprintf(line, sizeof line, "%-26s %9.0f %9.0f %9.0f | %7.2f %7.2f", name.c_str(), mine, zlib,
-                      fast, mine / zlib, mine / fast);
+        std::snprintf(line, sizeof line, "%-26s %9.0f %9.0f %9.0f | %7.2f %7.2f | %7.2f", name.c_str(), mine,
+                      zlib, fast, mine / zlib, mine / fast, plain / fast);
         inflateLines.push_back(line);
     }
-    std::printf("\n%-26s %9s %9s %9s | %7s %7s\n", "inflate (us, median)", "ours", "zlib", "libdeflate", "/zlib", "/libdefl");
+    // The last column: ours with the inflater's plain fast loop (no BMI2) over libdeflate.
+    std::printf("\n%-26s %9s %9s %9s | %7s %7s | %7s\n", "inflate (us, median)", "ours", "zlib", "libdeflate",
+                "/zlib", "/libdefl", "no BMI2");
     for (const std::string& line : inflateLines) std::printf("%s\n", line.c_str());
     libdeflate_free_decompressor(deflater);
     return 0;

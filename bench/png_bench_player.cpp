@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/png_bench_files.h"
+#include "media/inflate.h"
 #include "media/png_image.h"
 
 namespace {
@@ -111,15 +112,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     const UncompressProc uncompress = zlibUncompress();
-    std::printf("%-26s %9s %9s | %7s\n", "i686 decode (us, median)", "ours", "stb", "/stb");
+    // "no BMI2": ours again with the inflater's plain fast loop, as processors without BMI2
+    // run it.
+    std::printf("%-26s %9s %9s %9s | %7s %7s\n", "i686 decode (us, median)", "ours", "no BMI2", "stb",
+                "/stb", "no BMI2");
     std::vector<std::string> inflateLines;
     for (const std::string& name : names) {
         const Bytes file = readFile(dir + "/" + name);
         Bytes pixels;
         const std::vector<double> decode =
-            raceMedians({[&] { oursDecode(file, pixels); }, [&] { stbDecode(file, pixels); }});
-        std::printf("%-26s %9.0f %9.0f | %7.2f%s\n", name.c_str(), decode[0], decode[1], decode[0] / decode[1],
-                    samePixels(file) ? "" : "  PIXELS DIFFER");
+            raceMedians({[&] { oursDecode(file, pixels); },
+                         [&] {
+                             inflateAllowBmi2(false);
+                             oursDecode(file, pixels);
+                             inflateAllowBmi2(true);
+                         },
+                         [&] { stbDecode(file, pixels); }});
+        std::printf("%-26s %9.0f %9.0f %9.0f | %7.2f %7.2f%s\n", name.c_str(), decode[0], decode[1], decode[2],
+                    decode[0] / decode[2], decode[1] / decode[2], samePixels(file) ? "" : "  PIXELS DIFFER");
         std::fflush(stdout);
 
         Bytes stream;

@@ -8,6 +8,19 @@ using namespace huffman;
 
 namespace {
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Cleared by tests, so that the plain build of the fast loop is checked on this processor too.
+bool bmi2Allowed = true;
+
+bool useBmi2() {
+    static const bool present = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("bmi2") != 0;
+    }();
+    return present && bmi2Allowed;
+}
+#endif
+
 // The bit buffer: up to 64 bits of the stream, first bit lowest; bits above `count` are zero.
 // When the input ends, zero bytes are fed in and counted in `padding`; the stream is broken if
 // any of them is consumed, which is checked where a block starts and where the stream ends.
@@ -324,15 +337,18 @@ private:
     // valid ones are the same bits the buffer already holds there, or zeros. Bits above
     // `count` are thus always the stream's own, and they are cleared on the way out for the
     // careful loop. After a refill, 56 to 63 bits are valid in 64, 24 to 31 in 32:
-    // - 64 bits: a whole match takes at most 15 + 5 + 15 + 13, four root literals 44 and the
-    //   look-up after them 11 more;
+    // - 64 bits: four root literals take 44 and the look-up after them 11 more; a literal and
+    //   a length at most 11 + 11 + 5, then the distance refills if fewer bits are left than
+    //   it and the next look-up may need (counting the bits actually left, so that refill is
+    //   mostly skipped), and the look-up after a match goes before the refill;
     // - 32 bits: two root literals and a look-up between them, or a length (at most 20), or a
     //   distance code; a distance code with its extra bits may need 28, so when they are not
     //   all there the code goes first and the extra bits come after one more refill.
     // The root entry of the next symbol is looked up as soon as its bits are known, so that
     // the table load overlaps the output of the symbol before it.
     template <typename Word>
-    bool codedBlockFast(const Tables& tables, InflateResult& result) {
+    __attribute__((always_inline)) bool codedBlockFast(const Tables& tables,
+                                                       InflateResult& result) {
         constexpr bool narrow = sizeof(Word) == 4;
         constexpr unsigned wordBits = 8 * sizeof(Word);
         constexpr unsigned countMask = wordBits - 1;
@@ -393,7 +409,9 @@ private:
                     if constexpr (narrow) entry = tables.litLen[bits & rootMask];
                     continue;
                 }
-                refill();
+                // A 64-bit buffer still holds 45 bits: enough for a length, or a pointer and
+                // the code it points to. The bits for its distance are counted there.
+                if constexpr (narrow) refill();
                 taken = bits;
                 consume(entry);
             }
@@ -403,6 +421,9 @@ private:
                 entry = lookUp(tables.litLen, litLenRootBits, bits);
                 taken = bits;
                 consume(entry);
+                // A length this long (up to 20 bits) would leave too few bits for the look-up
+                // after the match; `taken` still holds its extra bits.
+                if constexpr (!narrow) refill();
                 if (entry & kindLiteral) {
                     *out++ = static_cast<uint8_t>(value(entry));
                     refill();
@@ -416,8 +437,14 @@ private:
                 break;
             }
             const size_t length = baseWithExtra(entry, taken);
-            if constexpr (narrow) refill();
-            const uint32_t far = distanceEntry(tables, bits);
+            // 64 bits: refill only when the bits left may not hold a distance whose code fits
+            // the root (8 + 13) and the next look-up (11); a longer distance code refills first.
+            if (narrow || (count & countMask) < 32) refill();
+            uint32_t far = tables.distance[bits & ((1u << distanceRootBits) - 1)];
+            if (far & kindRare) {
+                if constexpr (!narrow) refill();
+                far = lookUp(tables.distance, distanceRootBits, bits);
+            }
             if (far & kindRare) {
                 result = inflateBadSymbol;
                 break;
@@ -437,8 +464,11 @@ private:
                 result = inflateDistanceTooFar;
                 break;
             }
-            refill();
+            // 64 bits: the next symbol's bits are there before the refill, so the look-up
+            // does not wait for it.
+            if constexpr (narrow) refill();
             entry = tables.litLen[bits & rootMask];
+            if constexpr (!narrow) refill();
             out = copyWithOverrun(out, length, distance);
         }
         leaveFastLoop(next, bits, count & countMask, out);
@@ -450,12 +480,6 @@ private:
 #else
     using FastWord = uint64_t;
 #endif
-
-    // The entry of the distance code that the next bits start with; a rare kind is invalid.
-    static uint32_t distanceEntry(const Tables& tables, uint64_t bits) {
-        const uint32_t far = tables.distance[bits & ((1u << distanceRootBits) - 1)];
-        return (far & kindRare) ? lookUp(tables.distance, distanceRootBits, bits) : far;
-    }
 
     // Hands the fast loop's state back to the bit reader, with the bits above `count` cleared
     // for the careful loop.
@@ -479,10 +503,28 @@ private:
         return true;
     }
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    // The fast loop shifts by a variable count at every step; x86 processors with BMI2
+    // (most since 2013, but not all that run the player) do that without tying the count to
+    // CL and without touching the flags.
+    __attribute__((target("bmi2"))) bool codedBlockFastBmi2(const Tables& tables,
+                                                             InflateResult& result) {
+        return codedBlockFast<FastWord>(tables, result);
+    }
+    bool fastLoop(const Tables& tables, InflateResult& result) {
+        if (useBmi2()) return codedBlockFastBmi2(tables, result);
+        return codedBlockFast<FastWord>(tables, result);
+    }
+#else
+    bool fastLoop(const Tables& tables, InflateResult& result) {
+        return codedBlockFast<FastWord>(tables, result);
+    }
+#endif
+
     InflateResult codedBlock(const Tables& tables) {
         for (;;) {
             InflateResult result = inflateDone;
-            if (codedBlockFast<FastWord>(tables, result)) return result;
+            if (fastLoop(tables, result)) return result;
             if (!in_.refill()) return inflateTruncated;
             const uint32_t entry = lookUp(tables.litLen, litLenRootBits, in_.bits);
             const uint32_t kind = entry & kindMask;
@@ -593,6 +635,14 @@ InflateResult inflateZlib(InflateSource source, uint8_t* out, size_t outSize, si
     const InflateResult result = inflater.run();
     *produced = inflater.produced();
     return result;
+}
+
+void inflateAllowBmi2(bool allowed) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    bmi2Allowed = allowed;
+#else
+    (void)allowed;
+#endif
 }
 
 InflateSource inflateSourceOf(InflateBuffer& buffer) {

@@ -42,3 +42,7 @@ struct InflateBuffer {
     bool given;
 };
 InflateSource inflateSourceOf(InflateBuffer& buffer);
+
+// The fast loop has a second build for processors with BMI2, chosen at run time; tests turn it
+// off to check the plain build as well. Not thread-safe: set it before inflating.
+void inflateAllowBmi2(bool allowed);

@@ -1,5 +1,4 @@
 // Unfiltering the scanlines and converting them into the rows of the output format.
-#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -16,15 +15,18 @@ namespace {
 enum Filter : uint8_t { filterNone, filterSub, filterUp, filterAverage, filterPaeth };
 
 // The Paeth predictor without branches, which photographs would mispredict: the nearest of
-// a, b and c to a + b - c, ties going to a, then b. |b - c| does not depend on a, so only the
-// rest lies on the chain from one pixel to the next.
+// a, b and c to a + b - c, ties going to a, then b. Reckoned without the three distances:
+// with t = 3c - a - b, t at or below the smaller of a and b gives the larger, t at or above
+// the larger gives the smaller, and anything between gives c. That makes the same choices,
+// ties included (checked over every a, b and c), with a subtraction, a minimum and a maximum
+// and two selections on the chain from one pixel to the next, against about ten steps for the
+// distances.
 inline int paeth(int a, int b, int c) {
-    const int pa = std::abs(b - c);
-    const int pb = std::abs(a - c);
-    const int pc = std::abs(a - c + b - c);
-    const int nearest = pb < pa ? pb : pa;
-    const int predicted = pb < pa ? b : a;
-    return pc < nearest ? c : predicted;
+    const int threshold = 3 * c - (a + b);
+    const int lo = a < b ? a : b;
+    const int hi = a < b ? b : a;
+    const int nearer = hi <= threshold ? lo : c;
+    return threshold <= lo ? hi : nearer;
 }
 
 // The pixel size is a template argument so that the inner loops know their stride, and the
@@ -86,18 +88,14 @@ void storePixel(uint8_t* to, __m128i lanes, bool whole) {
     else std::memcpy(to, &word, step);
 }
 
-inline __m128i absLanes(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
-
 // The Paeth predictor of the scalar paeth(), lane by lane.
 inline __m128i paethLanes(__m128i a, __m128i b, __m128i c) {
-    const __m128i bc = _mm_sub_epi16(b, c);
-    const __m128i ac = _mm_sub_epi16(a, c);
-    const __m128i pa = absLanes(bc), pb = absLanes(ac), pc = absLanes(_mm_add_epi16(bc, ac));
-    const __m128i smallest = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
-    const __m128i useA = _mm_cmpeq_epi16(smallest, pa);
-    const __m128i useB = _mm_andnot_si128(useA, _mm_cmpeq_epi16(smallest, pb));
-    const __m128i ab = _mm_or_si128(_mm_and_si128(useA, a), _mm_and_si128(useB, b));
-    return _mm_or_si128(ab, _mm_andnot_si128(_mm_or_si128(useA, useB), c));
+    const __m128i threshold = _mm_sub_epi16(_mm_add_epi16(c, _mm_add_epi16(c, c)), _mm_add_epi16(a, b));
+    const __m128i lo = _mm_min_epi16(a, b), hi = _mm_max_epi16(a, b);
+    const __m128i takeC = _mm_cmpgt_epi16(hi, threshold);   // else lo
+    const __m128i nearer = _mm_or_si128(_mm_and_si128(takeC, c), _mm_andnot_si128(takeC, lo));
+    const __m128i keepNearer = _mm_cmpgt_epi16(threshold, lo);  // else hi
+    return _mm_or_si128(_mm_and_si128(keepNearer, nearer), _mm_andnot_si128(keepNearer, hi));
 }
 
 // Runs `predict` (left, above, above-left) over the pixels of a row.

@@ -88,7 +88,19 @@ Bytes sampleData(size_t size, unsigned seed) {
     return data;
 }
 
-TEST(Inflate, ZlibStreamsOfEveryLevelAndStrategyComeBackWhole) {
+// The fast loop has two builds, one for processors with BMI2 chosen at run time; these run
+// through each of them (the plain one too, whatever this processor has).
+class InflateFastLoop : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { inflateAllowBmi2(GetParam()); }
+    void TearDown() override { inflateAllowBmi2(true); }
+};
+INSTANTIATE_TEST_SUITE_P(EachBuild, InflateFastLoop, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Bmi2" : "Plain");
+                         });
+
+TEST_P(InflateFastLoop, ZlibStreamsOfEveryLevelAndStrategyComeBackWhole) {
     const Bytes data = sampleData(300000, 7);
     for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED}) {
         for (int level : {0, 1, 6, 9}) {
@@ -103,7 +115,7 @@ TEST(Inflate, ZlibStreamsOfEveryLevelAndStrategyComeBackWhole) {
 // Runs of every short period, as rows of pixels give them, up to the longest match: copies
 // that repeat a pattern of 1 to 7 bytes, or overlap their own output by less than a word. The
 // output is sized exactly, so copies near its end must not run past it.
-TEST(Inflate, RepeatsOfEveryShortPeriodComeBackWhole) {
+TEST_P(InflateFastLoop, RepeatsOfEveryShortPeriodComeBackWhole) {
     std::mt19937 random(9);
     Bytes data;
     for (int round = 0; round < 40; ++round) {
