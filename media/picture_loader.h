@@ -5,6 +5,12 @@
 
 #include "media/picture_fit_size.h"
 
+// The pictures of question n: IMG 400 + n (also its clip in an audio or video quiz) and, once
+// solved, IMG 10400 + n; both are fitted into a square box of 260 pixels.
+constexpr unsigned kQuestionPictureBaseId = 400;
+constexpr unsigned kAnswerPictureBaseId = 10400;
+constexpr int kPictureBox = 260;
+
 // The picture `id` of type `type` ("IMG"): decoded by OLE (JPEG in practice) and fitted. Ids
 // above 10000 are stored with the two 4-bit halves of every byte exchanged; they are undone on
 // a copy, never in the resource. A picture absent from `type` is looked for as a PNG under

@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr unsigned kQuestionPictureBaseId = 400;
-constexpr unsigned kAnswerPictureBaseId = 10400;
-constexpr int kPictureBox = 260;
-
 // What the picture box of a question still has to show. An answer picture that cannot be
 // loaded leaves the box to its question picture, as when it is loaded at once. The box is kept
 // here: looking a control up by its id walks all of the panel's children.

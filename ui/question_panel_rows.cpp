@@ -28,8 +28,6 @@ constexpr DWORD kGridBoxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP |
 constexpr DWORD kTextBoxStyle = kGridBoxStyle | 0x0200;
 constexpr DWORD kMediaButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_ICON | BS_DEFPUSHBUTTON;
 
-constexpr int kPictureIdBase = 400;
-constexpr int kPictureBox = 260;
 constexpr int kGridBoxLimit = 128;
 constexpr int kTextRowPitch = 25;
 constexpr int kFirstRowTop = 5;
@@ -143,7 +141,7 @@ struct RowPictures {
         tallest = 0;
         HINSTANCE instance = GetModuleHandleA(nullptr);
         for (int c = 0; c < 3; ++c) {
-            unsigned id = kPictureIdBase + firstQuestion + c;
+            unsigned id = kQuestionPictureBaseId + firstQuestion + c;
             PictureSize declared = storedPictureSize(instance, id, "IMG");
             PictureSize fitted = fitPictureSize(declared.width, declared.height, kPictureBox, kPictureBox);
             deferred[c] = fitted.width > 0;
