@@ -25,13 +25,20 @@ int focusedBox(PictureQuiz& quiz) {
 // The focus is in box k (none: any box), and that box and its label are wholly in view.
 ::testing::AssertionResult focusInView(PictureQuiz& quiz, int k = 0) {
     int focused = 0;
-    // The program may still be handling the key or click: wait for the whole condition.
+    // Every box the focus was seen in while waiting, for the message when it fails.
+    std::string seen;
+    // The program may still be handling the key or click, and a busy machine may keep it
+    // waiting a while: wait for the whole condition.
     waitUntil([&] {
-        focused = focusedBox(quiz);
+        int now = focusedBox(quiz);
+        if (seen.empty() || now != focused) seen += " " + std::to_string(now);
+        focused = now;
         return (focused == k || (k == 0 && focused)) && quiz.boxInView(focused);
-    }, 3000);
-    if (k && focused != k) return ::testing::AssertionFailure() << "the focus is in box " << focused << ", not " << k;
-    if (!focused) return ::testing::AssertionFailure() << "the focus is in no answer box";
+    }, 10000);
+    if (k && focused != k)
+        return ::testing::AssertionFailure() << "the focus is in box " << focused << ", not " << k << " (seen in"
+                                             << seen << ")";
+    if (!focused) return ::testing::AssertionFailure() << "the focus is in no answer box (seen in" << seen << ")";
     if (!quiz.boxInView(focused)) {
         HWND panel = quiz.app().panel(Panel::Question);
         RECT view = clientRect(panel);
@@ -41,7 +48,7 @@ int focusedBox(PictureQuiz& quiz) {
         return ::testing::AssertionFailure() << "box " << focused << " (" << box.left << ", " << box.top << " to "
                                              << label.right << ", " << label.bottom << ") is not wholly in view ("
                                              << view.left << ", " << view.top << " to " << view.right << ", "
-                                             << view.bottom << ")";
+                                             << view.bottom << "; the focus was seen in" << seen << ")";
     }
     return ::testing::AssertionSuccess();
 }
@@ -101,13 +108,16 @@ TEST(FocusInView, TextQuizTabArrowsPagesClickF1AndRestore) {
     const int page = clientRect(panel).bottom - 1;
     HWND reference = quiz.control(answerBoxId(1));
     int before = screenTop(reference);
+    // The content moves first and the focus after it: wait for both.
     app.key(VK_NEXT);
     EXPECT_TRUE(waitUntil([&] { return screenTop(reference) == before - page; }, 3000)) << "Page Down";
+    EXPECT_TRUE(waitUntil([&] { return focusedBox(quiz) != 24; }, 10000)) << "Page Down";
     EXPECT_TRUE(focusInView(quiz)) << "Page Down";
     EXPECT_GT(focusedBox(quiz), 24);
     int afterPageDown = focusedBox(quiz);
     app.key(VK_PRIOR);
     EXPECT_TRUE(waitUntil([&] { return screenTop(reference) == before; }, 3000)) << "Page Up";
+    EXPECT_TRUE(waitUntil([&] { return focusedBox(quiz) != afterPageDown; }, 10000)) << "Page Up";
     EXPECT_TRUE(focusInView(quiz)) << "Page Up";
     EXPECT_LT(focusedBox(quiz), afterPageDown);
     EXPECT_EQ(panelPaintFaults(panel, kColours), "") << "after the pages";
