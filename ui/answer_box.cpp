@@ -104,6 +104,9 @@ void spreadAnswer(HWND box) {
     char text[kTextSize] = "";
     GetWindowTextA(box, text, kTextSize);
     int boxes = answerBoxCount(*theQuiz);
+    // Each box is graded as it loses the focus; only the box the focus comes back to is
+    // brought into view.
+    setViewFollowsFocus(false);
     for (int k = 1; k <= boxes; ++k) {
         char word[kTextSize] = "";
         GetDlgItemTextA(panel, kFeedbackLabelBaseId + k, word, kTextSize);
@@ -113,5 +116,9 @@ void spreadAnswer(HWND box) {
         SetWindowTextA(other, text);
         SetFocus(other);
     }
+    setViewFollowsFocus(true);
     SetFocus(box);
+    // The focus may have been in the box already (the last one spread to), and rows may have
+    // moved under it meanwhile (found questions hidden).
+    bringBoxIntoView(box);
 }

@@ -33,6 +33,7 @@ int shiftToShow(int low, int high, int visible) {
 }
 
 HWND lastFocusedBox = nullptr;  // the answer box that got the focus last
+bool viewFollowsFocus = true;
 
 HWND boxWindow(HWND panel, int k) { return k ? GetDlgItem(panel, kAnswerBoxBaseId + k) : nullptr; }
 
@@ -56,6 +57,7 @@ void scrollPanelTo(HWND panel, int bar, int position) {
 
 void bringBoxIntoView(HWND box) {
     if (GetFocus() == box) lastFocusedBox = box;
+    if (!viewFollowsFocus) return;
     HWND panel = GetParent(box);
     // While the panel builds its rows (hidden, before its first layout) there is no view yet.
     if (!panel || !IsWindowVisible(panel)) return;
@@ -67,6 +69,8 @@ void bringBoxIntoView(HWND box) {
     if (down) scrollPanelTo(panel, SB_VERT, GetScrollPos(panel, SB_VERT) + down);
     if (right) scrollPanelTo(panel, SB_HORZ, GetScrollPos(panel, SB_HORZ) + right);
 }
+
+void setViewFollowsFocus(bool follow) { viewFollowsFocus = follow; }
 
 void returnFocusToLastBox(HWND frame) {
     HWND focus = GetFocus();

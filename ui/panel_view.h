@@ -11,6 +11,11 @@ void scrollPanelTo(HWND panel, int bar, int position);
 // view (the box first when both cannot be). Acts only once the panel is shown.
 void bringBoxIntoView(HWND box);
 
+// While `follow` is false, answer boxes getting the focus leave the panel where it is (F1
+// hands the focus to every box in turn, and scrolling to each would race the panel past the
+// player for seconds); the focus is remembered all the same.
+void setViewFollowsFocus(bool follow);
+
 // The main window, activated or restored: when the focus is not in one of its children, it
 // goes back to the answer box that had it last, brought into view, so that the player types on
 // where they left off.

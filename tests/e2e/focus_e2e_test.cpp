@@ -144,7 +144,8 @@ TEST(FocusInView, TextQuizTabArrowsPagesClickF1AndRestore) {
     EXPECT_TRUE(focusInView(quiz, box)) << "restored";
 
     // F1 in box 96 writes its text into every other box, each given the focus in turn; the
-    // focus ends in box 96, in view.
+    // focus ends in box 96, in view, and the panel stays where it was rather than racing
+    // through every row on the way.
     for (int pages = 0; pages < 6; ++pages) {
         app.key(VK_NEXT);
         ASSERT_TRUE(focusInView(quiz)) << "Page Down";
@@ -152,9 +153,11 @@ TEST(FocusInView, TextQuizTabArrowsPagesClickF1AndRestore) {
     for (int presses = 0; presses < 96 && focusedBox(quiz) != 96; ++presses) app.key(VK_DOWN);
     ASSERT_TRUE(focusInView(quiz, 96)) << "Down to the last box";
     ASSERT_TRUE(quiz.answer(96, "mot 96"));
+    int lastPage = screenTop(reference);
     app.key(VK_F1);
     EXPECT_TRUE(waitUntil([&] { return windowText(quiz.control(answerBoxId(1))) == "mot 96"; }, 10000));
     EXPECT_TRUE(focusInView(quiz, 96)) << "F1";
+    EXPECT_EQ(screenTop(reference), lastPage) << "F1";
     EXPECT_EQ(panelPaintFaults(panel, kColours), "") << "after F1";
     quiz.closeNormally();
 }
