@@ -7,6 +7,7 @@
 #include "ui/answer_box_numbers.h"
 #include "ui/answer_check.h"
 #include "ui/answer_text.h"
+#include "ui/panel_items.h"
 #include "ui/panel_view.h"
 
 WNDPROC baseEditProc = nullptr;
@@ -109,9 +110,9 @@ void spreadAnswer(HWND box) {
     setViewFollowsFocus(false);
     for (int k = 1; k <= boxes; ++k) {
         char word[kTextSize] = "";
-        GetDlgItemTextA(panel, kFeedbackLabelBaseId + k, word, kTextSize);
+        readPanelItemText(panel, kFeedbackLabelBaseId + k, word, kTextSize);
         if (std::strcmp(word, kWordRight) == 0) continue;
-        HWND other = GetDlgItem(panel, kAnswerBoxBaseId + k);
+        HWND other = panelItem(panel, kAnswerBoxBaseId + k);
         if (!other) continue;  // focusing nothing would take the focus away from every box
         SetWindowTextA(other, text);
         SetFocus(other);

@@ -4,6 +4,7 @@
 #include "ui/answer_flow.h"
 #include "ui/deferred_pictures.h"
 #include "ui/header_panel.h"
+#include "ui/panel_items.h"
 #include "ui/row_layout.h"
 
 namespace {
@@ -17,15 +18,18 @@ public:
     PanelBoard(QuizRecord& rec, HWND panel) : rec_(rec), panel_(panel) {}
 
     void readTyped(int box, char (&text)[kTextSize]) override {
-        GetDlgItemTextA(panel_, kAnswerBoxBaseId + box, text, kTextSize);
+        readPanelItemText(panel_, kAnswerBoxBaseId + box, text, kTextSize);
     }
     void readWord(int box, char (&word)[kFeedbackWordLimit]) override {
-        GetDlgItemTextA(panel_, kFeedbackLabelBaseId + box, word, kFeedbackWordLimit);
+        readPanelItemText(panel_, kFeedbackLabelBaseId + box, word, kFeedbackWordLimit);
     }
-    void writeWord(int box, const char* word) override { SetDlgItemTextA(panel_, kFeedbackLabelBaseId + box, word); }
+    void writeWord(int box, const char* word) override {
+        HWND label = panelItem(panel_, kFeedbackLabelBaseId + box);
+        if (label) SetWindowTextA(label, word);
+    }
 
     void showHint(int question, bool shown) override {
-        HWND hint = GetDlgItem(panel_, kHintLineBaseId + question);
+        HWND hint = panelItem(panel_, kHintLineBaseId + question);
         if (hint) ShowWindow(hint, shown ? SW_SHOWNORMAL : SW_HIDE);
     }
 

@@ -3,6 +3,7 @@
 #include "media/picture_loader.h"
 #include "quiz/quiz_record.h"
 #include "ui/answer_box_numbers.h"
+#include "ui/panel_items.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void deferQuestionPicture(HWND box, int question) {
 
 void showOrDeferAnswerPicture(HWND panel, int question) {
     if (!validQuestion(question)) return;
-    HWND box = GetDlgItem(panel, kPictureBoxBaseId + question);
+    HWND box = panelItem(panel, kPictureBoxBaseId + question);
     // Without a picture box a loaded bitmap would have no owner.
     if (!box) return;
     pending[question].box = box;

@@ -3,6 +3,7 @@
 #include "quiz/current_quiz.h"
 #include "ui/answer_box_numbers.h"
 #include "ui/deferred_pictures.h"
+#include "ui/panel_items.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ RECT rectInPanel(HWND control, HWND panel) {
 // The box with its feedback label, in the panel's client coordinates.
 RECT boxArea(HWND box, HWND panel) {
     RECT area = rectInPanel(box, panel);
-    HWND label = GetDlgItem(panel, kFeedbackLabelBaseId + GetDlgCtrlID(box) - kAnswerBoxBaseId);
+    HWND label = panelItem(panel, kFeedbackLabelBaseId + GetDlgCtrlID(box) - kAnswerBoxBaseId);
     if (label) {
         RECT r = rectInPanel(label, panel);
         UnionRect(&area, &area, &r);
@@ -35,7 +36,7 @@ int shiftToShow(int low, int high, int visible) {
 HWND lastFocusedBox = nullptr;  // the answer box that got the focus last
 bool viewFollowsFocus = true;
 
-HWND boxWindow(HWND panel, int k) { return k ? GetDlgItem(panel, kAnswerBoxBaseId + k) : nullptr; }
+HWND boxWindow(HWND panel, int k) { return k ? panelItem(panel, kAnswerBoxBaseId + k) : nullptr; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/row_moves.h"
 
 #include "ui/answer_box_numbers.h"
+#include "ui/panel_items.h"
 #include "ui/row_hiding.h"
 
 namespace {
@@ -45,8 +46,8 @@ void moveControlBy(HWND control, int amount, int sign) {
 }
 
 void moveRowControls(const QuizRecord& rec, int action, int showCommand, HWND panel, int amount, int sign, int n) {
-    HWND picture = GetDlgItem(panel, kPictureBoxBaseId + n);
-    HWND hint = GetDlgItem(panel, kHintLineBaseId + n);
+    HWND picture = panelItem(panel, kPictureBoxBaseId + n);
+    HWND hint = panelItem(panel, kHintLineBaseId + n);
     if (action == kRowHide || action == kRowShow || action == kRowShowLast) {
         showControl(picture, showCommand);
         if (hintFollows(rec, action)) showControl(hint, showCommand);
@@ -59,8 +60,8 @@ void moveRowControls(const QuizRecord& rec, int action, int showCommand, HWND pa
     const int perQuestion = answersPerQuestionOf(rec);
     for (int i = 1; i <= perQuestion && i <= 2; ++i) {
         int k = (n - 1) * perQuestion + i;
-        moveControlBy(GetDlgItem(panel, kAnswerBoxBaseId + k), amount, sign);
-        moveControlBy(GetDlgItem(panel, kFeedbackLabelBaseId + k), amount, sign);
+        moveControlBy(panelItem(panel, kAnswerBoxBaseId + k), amount, sign);
+        moveControlBy(panelItem(panel, kFeedbackLabelBaseId + k), amount, sign);
     }
-    moveControlBy(GetDlgItem(panel, kNumberLabelId + n), amount, sign);
+    moveControlBy(panelItem(panel, kNumberLabelId + n), amount, sign);
 }
