@@ -20,13 +20,17 @@ enum Filter : uint8_t { filterNone, filterSub, filterUp, filterAverage, filterPa
 // the larger gives the smaller, and anything between gives c. That makes the same choices,
 // ties included (checked over every a, b and c), with a subtraction, a minimum and a maximum
 // and two selections on the chain from one pixel to the next, against about ten steps for the
-// distances.
+// distances. The two selections are made with masks (a difference shifted right by 31 is all
+// ones when negative): written as conditions, the compiler turns one of them into a branch,
+// which a photograph mispredicts on every other byte.
 inline int paeth(int a, int b, int c) {
     const int threshold = 3 * c - (a + b);
     const int lo = a < b ? a : b;
     const int hi = a < b ? b : a;
-    const int nearer = hi <= threshold ? lo : c;
-    return threshold <= lo ? hi : nearer;
+    const int nearerIsLo = ~((threshold - hi) >> 31);  // hi <= threshold
+    const int nearer = c ^ ((c ^ lo) & nearerIsLo);
+    const int takeHi = ~((lo - threshold) >> 31);  // threshold <= lo
+    return nearer ^ ((nearer ^ hi) & takeHi);
 }
 
 // The pixel size is a template argument so that the inner loops know their stride, and the
@@ -63,6 +67,28 @@ void unfilterRow(uint8_t filter, const uint8_t* in, const uint8_t* above, uint8_
                 out[i + k] = static_cast<uint8_t>(left[k]);
             }
         break;
+    }
+}
+
+// Two Paeth rows of 1-byte pixels (or of packed samples) at once, the second using the first
+// as its row above. Each row is one chain from a byte to the next, a few steps long per byte;
+// the two chains are independent (the second waits only for the first's byte above it), so
+// the processor runs them side by side, nearly halving the time of a row.
+// Only the two left bytes are carried from one byte to the next; the bytes above-left are read
+// again, so that a 32-bit processor keeps both chains in registers.
+void unfilterPaethPair(const uint8_t* in, const uint8_t* above, uint8_t* out, const uint8_t* nextIn,
+                       uint8_t* nextOut, size_t n) {
+    if (n == 0) return;
+    // The first byte has nothing to its left: Paeth predicts the byte above.
+    int left = (in[0] + above[0]) & 0xFF;
+    out[0] = static_cast<uint8_t>(left);
+    int nextLeft = (nextIn[0] + left) & 0xFF;
+    nextOut[0] = static_cast<uint8_t>(nextLeft);
+    for (size_t i = 1; i < n; ++i) {
+        left = (in[i] + paeth(left, above[i], above[i - 1])) & 0xFF;
+        out[i] = static_cast<uint8_t>(left);
+        nextLeft = (nextIn[i] + paeth(nextLeft, left, out[i - 1])) & 0xFF;
+        nextOut[i] = static_cast<uint8_t>(nextLeft);
     }
 }
 
@@ -246,11 +272,24 @@ void convertRow(uint32_t converter, const uint8_t* in, size_t inBytes, uint8_t* 
     }
 }
 
+// Pixels of `size` bytes, `dx` pixels apart in the output row. The size is a template
+// argument so that each copy is a move or two rather than a call.
+template <unsigned size>
+void scatterWhole(const uint8_t* in, uint32_t count, uint8_t* out, uint32_t dx) {
+    for (uint32_t i = 0; i < count; ++i, in += size, out += size_t{dx} * size) std::memcpy(out, in, size);
+}
+
 // Puts the converted pixels of a pass row at their places in an output row.
 void scatterPixels(const uint8_t* in, uint32_t count, uint8_t* out, const PngPass& pass,
                    uint32_t bitCount) {
     if (bitCount >= 8) {
         const uint32_t size = bitCount / 8;
+        uint8_t* first = out + size_t{pass.x0} * size;
+        switch (size) {
+        case 1: return scatterWhole<1>(in, count, first, pass.dx);
+        case 3: return scatterWhole<3>(in, count, first, pass.dx);
+        case 4: return scatterWhole<4>(in, count, first, pass.dx);
+        }
         for (uint32_t i = 0; i < count; ++i)
             std::memcpy(out + (pass.x0 + size_t{i} * pass.dx) * size, in + size_t{i} * size, size);
         return;
@@ -296,7 +335,38 @@ private:
     const uint8_t* above_;
 };
 
+// Rows that the output keeps as they are (grey and palette pictures) are unfiltered straight
+// into it, each output row then serving as the row above the next: one pass over the pixels
+// fewer than unfiltering into a buffer and copying.
+bool unfilterIntoOutput(const PngImage& image, const PngOutput& output, uint8_t* pixels, uint8_t* zeros) {
+    const uint32_t bitsPerPixel = pngBitsPerPixel(image);
+    const size_t rowBytes = pngRowBytes(image.width, bitsPerPixel);
+    const Unfilter unfilter = unfilterFor(bitsPerPixel);
+    std::memset(zeros, 0, rowBytes);
+    const uint8_t* above = zeros;
+    const uint8_t* raw = image.rawImage;
+    const bool bytePixels = bitsPerPixel <= 8;
+    for (uint32_t y = 0; y < image.height; ++y, raw += 1 + rowBytes) {
+        uint8_t* row = pixels + size_t{y} * output.stride;
+        const uint8_t filter = raw[0];
+        if (bytePixels && filter == filterPaeth && y + 1 < image.height && raw[1 + rowBytes] == filterPaeth) {
+            uint8_t* nextRow = row + output.stride;
+            unfilterPaethPair(raw + 1, above, row, raw + 2 + rowBytes, nextRow, rowBytes);
+            above = nextRow;
+            ++y;
+            raw += 1 + rowBytes;
+            continue;
+        }
+        if (filter > filterPaeth) return false;
+        if (filter == filterNone) std::memcpy(row, raw + 1, rowBytes);
+        else unfilter(filter, raw + 1, above, row, rowBytes);
+        above = row;
+    }
+    return true;
+}
+
 bool fillPlain(const PngImage& image, const PngOutput& output, uint8_t* pixels, uint8_t* buffers) {
+    if (output.converter == 0) return unfilterIntoOutput(image, output, pixels, buffers);
     const uint32_t bitsPerPixel = pngBitsPerPixel(image);
     const size_t rowBytes = pngRowBytes(image.width, bitsPerPixel);
     RowReader rows(image.rawImage, rowBytes, bitsPerPixel, buffers);
