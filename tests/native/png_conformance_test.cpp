@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -173,7 +174,9 @@ TEST(PngSuite, InterlacedImagesEqualTheirPlainTwins) {
 }
 
 // Filters rows the way an encoder would, so that each filter type meets the decoder at every
-// pixel size: grey 2 bits, grey 8, grey and alpha 8, RGB 8, RGBA 8, RGB 16, RGBA 16.
+// pixel size: grey 1, 2, 4 and 8 bits, grey and alpha 8, RGB 8, RGBA 8, RGB 16, RGBA 16 (the
+// pictures of 1-byte pixels or less go through rows unfiltered two at a time, height 9 leaving
+// one row on its own).
 uint8_t predictor(int filter, int a, int b, int c) {
     switch (filter) {
     case 1: return static_cast<uint8_t>(a);
@@ -207,9 +210,10 @@ Bytes filteredScanlines(const std::vector<Bytes>& rows, size_t pixelBytes, int f
 TEST(PngFilters, EveryFilterAtEveryPixelSizeMatchesTheReference) {
     const struct {
         uint8_t depth, colour, channels;
-    } kinds[] = {{2, 0, 1}, {8, 0, 1}, {8, 4, 2}, {8, 2, 3}, {8, 6, 4}, {16, 2, 3}, {16, 6, 4}};
+    } kinds[] = {{1, 0, 1}, {2, 0, 1}, {4, 0, 1}, {8, 0, 1}, {8, 4, 2}, {8, 2, 3}, {8, 6, 4}, {16, 2, 3}, {16, 6, 4}};
     std::mt19937 random(5);
-    const std::string path = testing::TempDir() + "tamzo_filter_test.png";
+    // Its own file: the build for 32-bit processors runs this test at the same time.
+    const std::string path = testing::TempDir() + "tamzo_filter_test_" + std::to_string(getpid()) + ".png";
     for (const auto& kind : kinds) {
         const uint32_t width = 13, height = 9;
         const size_t bits = size_t{kind.depth} * kind.channels;
