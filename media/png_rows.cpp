@@ -289,10 +289,11 @@ void scatterPixels(const uint8_t* in, uint32_t count, uint8_t* out, const PngPas
         case 1: return scatterWhole<1>(in, count, first, pass.dx);
         case 3: return scatterWhole<3>(in, count, first, pass.dx);
         case 4: return scatterWhole<4>(in, count, first, pass.dx);
+        default:  // no output format has pixels of another whole number of bytes
+            for (uint32_t i = 0; i < count; ++i)
+                std::memcpy(first + size_t{i} * pass.dx * size, in + size_t{i} * size, size);
+            return;
         }
-        for (uint32_t i = 0; i < count; ++i)
-            std::memcpy(out + (pass.x0 + size_t{i} * pass.dx) * size, in + size_t{i} * size, size);
-        return;
     }
     const unsigned mask = (1u << bitCount) - 1;
     for (uint32_t i = 0; i < count; ++i) {
