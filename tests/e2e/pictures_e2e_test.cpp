@@ -74,8 +74,17 @@ void expectColours(PictureQuiz& quiz, std::initializer_list<Probe> probes) {
         HWND box = quiz.control(pictureBoxId(p.question));
         ASSERT_TRUE(quiz.inView(box)) << "picture " << p.question << " is not in view";
         // The first paint, or the one after a scroll, may come a moment after the window shows.
-        waitUntil([&] { return looksLike(pixelAt(box, p.fx, p.fy), p.colour); }, 2000);
-        EXPECT_TRUE(looksLike(pixelAt(box, p.fx, p.fy), p.colour)) << "picture " << p.question << " at " << p.fx << ", " << p.fy;
+        // The wait's own reading is the verdict: a second reading could fall on a moment when
+        // the screen lags behind the box's place (a repaint under way).
+        std::string seen;
+        bool shown = waitUntil(
+            [&] {
+                ::testing::AssertionResult r = looksLike(pixelAt(box, p.fx, p.fy), p.colour);
+                seen = r.message();
+                return static_cast<bool>(r);
+            },
+            2000);
+        EXPECT_TRUE(shown) << "picture " << p.question << " at " << p.fx << ", " << p.fy << ": " << seen;
     }
 }
 
