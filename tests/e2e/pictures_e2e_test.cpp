@@ -98,10 +98,17 @@ std::string captureWhenShowing(HWND box, const std::string& name, const std::str
     return shown;
 }
 
-// The box's pixels once they differ from `before`, or after two seconds.
+// The box's pixels once they differ from `before` and two readings in a row agree (a
+// capture taken while the new picture is being drawn is not the picture), or after two seconds.
 std::string captureWhenChanged(HWND box, const std::string& name, const std::string& before) {
-    std::string shown;
-    waitUntil([&] { return (shown = capture(box, name)) != before; }, 2000);
+    std::string shown, last;
+    waitUntil(
+        [&] {
+            last = shown;
+            shown = capture(box, name);
+            return shown != before && shown == last;
+        },
+        2000);
     return shown;
 }
 
