@@ -124,8 +124,11 @@ inline __m128i paethLanes(__m128i a, __m128i b, __m128i c) {
     return _mm_or_si128(_mm_and_si128(keepNearer, nearer), _mm_andnot_si128(keepNearer, hi));
 }
 
-// Runs `predict` (left, above, above-left) over the pixels of a row.
-template <unsigned step, typename Predict>
+// Runs `predict` (left, above, above-left) over the pixels of a row. With swapRB the first and
+// third bytes of each filtered pixel are exchanged as it is read (R, G, B, A becomes B, G, R, A):
+// a filter predicts each byte from bytes of the same channel, so the exchange may come before
+// the unfiltering, with the row above already exchanged.
+template <unsigned step, bool swapRB = false, typename Predict>
 void unfilterPixels(const uint8_t* in, const uint8_t* above, uint8_t* out, size_t n, Predict predict) {
     const __m128i byteMask = _mm_set1_epi16(0xFF);
     __m128i left = _mm_setzero_si128(), aboveLeft = _mm_setzero_si128();
@@ -133,26 +136,120 @@ void unfilterPixels(const uint8_t* in, const uint8_t* above, uint8_t* out, size_
     for (size_t i = 0; i < count; ++i, in += step, above += step, out += step) {
         const bool whole = step == 4 || i + 1 < count;
         const __m128i up = loadPixel<step>(above, whole);
-        left = _mm_and_si128(_mm_add_epi16(loadPixel<step>(in, whole), predict(left, up, aboveLeft)), byteMask);
+        __m128i filtered = loadPixel<step>(in, whole);
+        if constexpr (swapRB) filtered = _mm_shufflelo_epi16(filtered, _MM_SHUFFLE(3, 0, 1, 2));
+        left = _mm_and_si128(_mm_add_epi16(filtered, predict(left, up, aboveLeft)), byteMask);
         storePixel<step>(out, left, whole);
         aboveLeft = up;
     }
 }
 
-template <unsigned step>
+template <unsigned step, bool swapRB = false>
 void unfilterRowLanes(uint8_t filter, const uint8_t* in, const uint8_t* above, uint8_t* out, size_t n) {
     switch (filter) {
     case filterSub:
-        return unfilterPixels<step>(in, above, out, n, [](__m128i a, __m128i, __m128i) { return a; });
+        return unfilterPixels<step, swapRB>(in, above, out, n, [](__m128i a, __m128i, __m128i) { return a; });
     case filterAverage:
-        return unfilterPixels<step>(in, above, out, n,
-                                    [](__m128i a, __m128i b, __m128i) { return _mm_srli_epi16(_mm_add_epi16(a, b), 1); });
+        return unfilterPixels<step, swapRB>(
+            in, above, out, n, [](__m128i a, __m128i b, __m128i) { return _mm_srli_epi16(_mm_add_epi16(a, b), 1); });
     case filterPaeth:
-        return unfilterPixels<step>(in, above, out, n,
-                                    [](__m128i a, __m128i b, __m128i c) { return paethLanes(a, b, c); });
+        return unfilterPixels<step, swapRB>(in, above, out, n,
+                                            [](__m128i a, __m128i b, __m128i c) { return paethLanes(a, b, c); });
     default:
         return unfilterRow<step>(filter, in, above, out, n);
     }
+}
+
+// R and B exchanged in every 4-byte pixel of the register.
+inline __m128i swapRedBlue(__m128i pixels) {
+    const __m128i middle = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(pixels, middle), _mm_and_si128(_mm_srli_epi32(pixels, 16), low)),
+                        _mm_slli_epi32(_mm_and_si128(pixels, low), 16));
+}
+
+inline __m128i loadWord(const uint8_t* from) {
+    uint32_t word;
+    std::memcpy(&word, from, 4);
+    return _mm_cvtsi32_si128(static_cast<int>(word));
+}
+
+inline void storeWord(uint8_t* to, __m128i from) {
+    const uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(from));
+    std::memcpy(to, &word, 4);
+}
+
+// None and Up rows of 4-byte pixels, exchanged: four pixels a step, then one.
+void unfilterUpSwapped(bool up, const uint8_t* in, const uint8_t* above, uint8_t* out, size_t width) {
+    size_t i = 0;
+    for (; i + 4 <= width; i += 4) {
+        __m128i pixels = swapRedBlue(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i)));
+        if (up) pixels = _mm_add_epi8(pixels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + 4 * i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), pixels);
+    }
+    for (; i < width; ++i) {
+        __m128i pixel = swapRedBlue(loadWord(in + 4 * i));
+        if (up) pixel = _mm_add_epi8(pixel, loadWord(above + 4 * i));
+        storeWord(out + 4 * i, pixel);
+    }
+}
+
+// Two Average rows of 4-byte pixels at once, exchanged, the second a pixel behind the first
+// (it takes the first's pixel as its pixel above): at each step the low word of one register
+// holds pixel i of the first row and the next word pixel i - 1 of the second. A pixel is the
+// filtered bytes plus the mean of the left and above bytes rounded down; the processor's mean
+// rounds up, which is the mean rounded down of the complements, complemented. So the register
+// carries the complements of the pixels, and the chain from one step to the next is three
+// instructions for two pixels, against four for one in 16-bit lanes.
+void unfilterAveragePairSwapped(const uint8_t* in, const uint8_t* above, uint8_t* out, const uint8_t* nextIn,
+                                uint8_t* nextOut, size_t width) {
+    const __m128i ones = _mm_set1_epi32(-1);
+    // The complements of the pixels to the left: nothing is left of the first pixel.
+    __m128i carried = ones;
+    const auto step = [&](__m128i filteredFirst, __m128i filteredSecond, __m128i notAbove) {
+        const __m128i filtered = swapRedBlue(_mm_unpacklo_epi32(filteredFirst, filteredSecond));
+        // Above the second row's pixel is the first row's pixel just made before.
+        const __m128i notUp = _mm_unpacklo_epi32(notAbove, carried);
+        carried = _mm_sub_epi8(_mm_avg_epu8(carried, notUp), filtered);
+        return _mm_xor_si128(carried, ones);
+    };
+    if (width == 0) return;
+    storeWord(out, step(loadWord(in), _mm_setzero_si128(), _mm_xor_si128(loadWord(above), ones)));
+    for (size_t i = 1; i < width; ++i) {
+        const __m128i pixels = step(loadWord(in + 4 * i), loadWord(nextIn + 4 * (i - 1)),
+                                    _mm_xor_si128(loadWord(above + 4 * i), ones));
+        storeWord(out + 4 * i, pixels);
+        storeWord(nextOut + 4 * (i - 1), _mm_srli_si128(pixels, 4));
+    }
+    const __m128i last = step(_mm_setzero_si128(), loadWord(nextIn + 4 * (width - 1)), ones);
+    storeWord(nextOut + 4 * (width - 1), _mm_srli_si128(last, 4));
+}
+
+// RGBA rows of 8-bit samples unfiltered straight into BGRA output rows, each output row then
+// serving as the row above the next (one pass over the pixels, where unfiltering into a row
+// buffer and converting took two).
+bool unfilterRgbaIntoBgra(const PngImage& image, const PngOutput& output, uint8_t* pixels, uint8_t* zeros) {
+    const size_t width = image.width, rowBytes = 4 * width;
+    std::memset(zeros, 0, rowBytes);
+    const uint8_t* above = zeros;
+    const uint8_t* raw = image.rawImage;
+    for (uint32_t y = 0; y < image.height; ++y, raw += 1 + rowBytes) {
+        uint8_t* row = pixels + size_t{y} * output.stride;
+        const uint8_t filter = raw[0];
+        if (filter > filterPaeth) return false;
+        if (filter == filterAverage && y + 1 < image.height && raw[1 + rowBytes] == filterAverage) {
+            uint8_t* nextRow = row + output.stride;
+            unfilterAveragePairSwapped(raw + 1, above, row, raw + 2 + rowBytes, nextRow, width);
+            above = nextRow;
+            ++y;
+            raw += 1 + rowBytes;
+            continue;
+        }
+        if (filter == filterNone || filter == filterUp) unfilterUpSwapped(filter == filterUp, raw + 1, above, row, width);
+        else unfilterRowLanes<4, true>(filter, raw + 1, above, row, rowBytes);
+        above = row;
+    }
+    return true;
 }
 #endif
 
@@ -368,6 +465,9 @@ bool unfilterIntoOutput(const PngImage& image, const PngOutput& output, uint8_t*
 
 bool fillPlain(const PngImage& image, const PngOutput& output, uint8_t* pixels, uint8_t* buffers) {
     if (output.converter == 0) return unfilterIntoOutput(image, output, pixels, buffers);
+#if defined(__SSE2__)
+    if (output.converter == 0x0E) return unfilterRgbaIntoBgra(image, output, pixels, buffers);
+#endif
     const uint32_t bitsPerPixel = pngBitsPerPixel(image);
     const size_t rowBytes = pngRowBytes(image.width, bitsPerPixel);
     RowReader rows(image.rawImage, rowBytes, bitsPerPixel, buffers);

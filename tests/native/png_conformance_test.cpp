@@ -214,25 +214,33 @@ TEST(PngFilters, EveryFilterAtEveryPixelSizeMatchesTheReference) {
     std::mt19937 random(5);
     // Its own file: the build for 32-bit processors runs this test at the same time.
     const std::string path = testing::TempDir() + "tamzo_filter_test_" + std::to_string(getpid()) + ".png";
-    for (const auto& kind : kinds) {
-        const uint32_t width = 13, height = 9;
-        const size_t bits = size_t{kind.depth} * kind.channels;
-        std::vector<Bytes> rows(height, Bytes((width * bits + 7) / 8));
-        for (Bytes& row : rows) {
-            for (uint8_t& b : row) b = static_cast<uint8_t>(random() % 4 ? random() : 0);
-            if ((width * bits) % 8) row.back() &= static_cast<uint8_t>(0xFF << (8 - width * bits % 8));
-        }
-        for (int filter = 0; filter <= 5; ++filter) {
-            const Bytes scanlines = filteredScanlines(rows, std::max<size_t>(1, bits / 8), filter);
-            const Bytes png = pngtest::simpleFile(width, height, kind.depth, kind.colour, scanlines);
-            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-            Reference ref;
-            ASSERT_TRUE(readReference(path, ref));
-            uint32_t stride = 0;
-            const pngtest::Decoded ours = pngtest::decode(png);
-            ASSERT_TRUE(ours.filled);
-            EXPECT_TRUE(ours.pixels == expectedPixels(ref, true, stride))
-                << int(kind.depth) << "-bit colour type " << int(kind.colour) << ", filter " << filter;
+    // One pixel wide and four wide too: rows handled two at a time, or four pixels a step, meet
+    // their ends at once.
+    const struct {
+        uint32_t width, height;
+    } sizes[] = {{13, 9}, {1, 4}, {4, 3}};
+    for (const auto& size : sizes) {
+        for (const auto& kind : kinds) {
+            const uint32_t width = size.width, height = size.height;
+            const size_t bits = size_t{kind.depth} * kind.channels;
+            std::vector<Bytes> rows(height, Bytes((width * bits + 7) / 8));
+            for (Bytes& row : rows) {
+                for (uint8_t& b : row) b = static_cast<uint8_t>(random() % 4 ? random() : 0);
+                if ((width * bits) % 8) row.back() &= static_cast<uint8_t>(0xFF << (8 - width * bits % 8));
+            }
+            for (int filter = 0; filter <= 5; ++filter) {
+                const Bytes scanlines = filteredScanlines(rows, std::max<size_t>(1, bits / 8), filter);
+                const Bytes png = pngtest::simpleFile(width, height, kind.depth, kind.colour, scanlines);
+                std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+                Reference ref;
+                ASSERT_TRUE(readReference(path, ref));
+                uint32_t stride = 0;
+                const pngtest::Decoded ours = pngtest::decode(png);
+                ASSERT_TRUE(ours.filled);
+                EXPECT_TRUE(ours.pixels == expectedPixels(ref, true, stride))
+                    << int(kind.depth) << "-bit colour type " << int(kind.colour) << ", filter " << filter << ", "
+                    << width << " x " << height;
+            }
         }
     }
     std::remove(path.c_str());
