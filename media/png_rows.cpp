@@ -92,6 +92,34 @@ void unfilterPaethPair(const uint8_t* in, const uint8_t* above, uint8_t* out, co
     }
 }
 
+// Walks the rows of a plain picture, unfiltering each straight into its output row, which
+// then serves as the row above the next. Two consecutive rows of filter `pairFilter` go to
+// `pair` (in, above, out, next in, next out) when `pairs` allows; every other row goes to
+// `single` (filter, in, above, out). False for an unknown filter type.
+template <typename Pair, typename Single>
+bool unfilterRowsIntoOutput(const PngImage& image, const PngOutput& output, uint8_t* pixels, uint8_t* zeros,
+                            size_t rowBytes, bool pairs, uint8_t pairFilter, Pair pair, Single single) {
+    std::memset(zeros, 0, rowBytes);
+    const uint8_t* above = zeros;
+    const uint8_t* raw = image.rawImage;
+    for (uint32_t y = 0; y < image.height; ++y, raw += 1 + rowBytes) {
+        uint8_t* row = pixels + size_t{y} * output.stride;
+        const uint8_t filter = raw[0];
+        if (filter > filterPaeth) return false;
+        if (pairs && filter == pairFilter && y + 1 < image.height && raw[1 + rowBytes] == pairFilter) {
+            uint8_t* nextRow = row + output.stride;
+            pair(raw + 1, above, row, raw + 2 + rowBytes, nextRow);
+            above = nextRow;
+            ++y;
+            raw += 1 + rowBytes;
+            continue;
+        }
+        single(filter, raw + 1, above, row);
+        above = row;
+    }
+    return true;
+}
+
 #if defined(__SSE2__)
 // Pixels of 3 and 4 bytes with SSE2: the channels of a pixel are unfiltered together, one in
 // each 16-bit lane of a register, which leaves the chain from one pixel to the next a few
@@ -225,31 +253,19 @@ void unfilterAveragePairSwapped(const uint8_t* in, const uint8_t* above, uint8_t
     storeWord(nextOut + 4 * (width - 1), _mm_srli_si128(last, 4));
 }
 
-// RGBA rows of 8-bit samples unfiltered straight into BGRA output rows, each output row then
-// serving as the row above the next (one pass over the pixels, where unfiltering into a row
-// buffer and converting took two).
+// RGBA rows of 8-bit samples unfiltered straight into BGRA output rows: one pass over the
+// pixels, where unfiltering into a row buffer and converting took two.
 bool unfilterRgbaIntoBgra(const PngImage& image, const PngOutput& output, uint8_t* pixels, uint8_t* zeros) {
-    const size_t width = image.width, rowBytes = 4 * width;
-    std::memset(zeros, 0, rowBytes);
-    const uint8_t* above = zeros;
-    const uint8_t* raw = image.rawImage;
-    for (uint32_t y = 0; y < image.height; ++y, raw += 1 + rowBytes) {
-        uint8_t* row = pixels + size_t{y} * output.stride;
-        const uint8_t filter = raw[0];
-        if (filter > filterPaeth) return false;
-        if (filter == filterAverage && y + 1 < image.height && raw[1 + rowBytes] == filterAverage) {
-            uint8_t* nextRow = row + output.stride;
-            unfilterAveragePairSwapped(raw + 1, above, row, raw + 2 + rowBytes, nextRow, width);
-            above = nextRow;
-            ++y;
-            raw += 1 + rowBytes;
-            continue;
-        }
-        if (filter == filterNone || filter == filterUp) unfilterUpSwapped(filter == filterUp, raw + 1, above, row, width);
-        else unfilterRowLanes<4, true>(filter, raw + 1, above, row, rowBytes);
-        above = row;
-    }
-    return true;
+    const size_t width = image.width;
+    return unfilterRowsIntoOutput(
+        image, output, pixels, zeros, 4 * width, true, filterAverage,
+        [&](const uint8_t* in, const uint8_t* above, uint8_t* out, const uint8_t* nextIn, uint8_t* nextOut) {
+            unfilterAveragePairSwapped(in, above, out, nextIn, nextOut, width);
+        },
+        [&](uint8_t filter, const uint8_t* in, const uint8_t* above, uint8_t* out) {
+            if (filter == filterNone || filter == filterUp) unfilterUpSwapped(filter == filterUp, in, above, out, width);
+            else unfilterRowLanes<4, true>(filter, in, above, out, 4 * width);
+        });
 }
 #endif
 
@@ -440,27 +456,15 @@ bool unfilterIntoOutput(const PngImage& image, const PngOutput& output, uint8_t*
     const uint32_t bitsPerPixel = pngBitsPerPixel(image);
     const size_t rowBytes = pngRowBytes(image.width, bitsPerPixel);
     const Unfilter unfilter = unfilterFor(bitsPerPixel);
-    std::memset(zeros, 0, rowBytes);
-    const uint8_t* above = zeros;
-    const uint8_t* raw = image.rawImage;
-    const bool bytePixels = bitsPerPixel <= 8;
-    for (uint32_t y = 0; y < image.height; ++y, raw += 1 + rowBytes) {
-        uint8_t* row = pixels + size_t{y} * output.stride;
-        const uint8_t filter = raw[0];
-        if (bytePixels && filter == filterPaeth && y + 1 < image.height && raw[1 + rowBytes] == filterPaeth) {
-            uint8_t* nextRow = row + output.stride;
-            unfilterPaethPair(raw + 1, above, row, raw + 2 + rowBytes, nextRow, rowBytes);
-            above = nextRow;
-            ++y;
-            raw += 1 + rowBytes;
-            continue;
-        }
-        if (filter > filterPaeth) return false;
-        if (filter == filterNone) std::memcpy(row, raw + 1, rowBytes);
-        else unfilter(filter, raw + 1, above, row, rowBytes);
-        above = row;
-    }
-    return true;
+    return unfilterRowsIntoOutput(
+        image, output, pixels, zeros, rowBytes, bitsPerPixel <= 8, filterPaeth,
+        [&](const uint8_t* in, const uint8_t* above, uint8_t* out, const uint8_t* nextIn, uint8_t* nextOut) {
+            unfilterPaethPair(in, above, out, nextIn, nextOut, rowBytes);
+        },
+        [&](uint8_t filter, const uint8_t* in, const uint8_t* above, uint8_t* out) {
+            if (filter == filterNone) std::memcpy(out, in, rowBytes);
+            else unfilter(filter, in, above, out, rowBytes);
+        });
 }
 
 bool fillPlain(const PngImage& image, const PngOutput& output, uint8_t* pixels, uint8_t* buffers) {
