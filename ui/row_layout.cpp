@@ -13,19 +13,21 @@ void setBar(HWND panel, int bar, int content, int visible) {
         SetScrollPos(panel, bar, 0, FALSE);
         visible = content;
     }
-    SCROLLINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE;
+    SCROLLINFO wanted = {};
+    wanted.cbSize = sizeof wanted;
+    wanted.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+    wanted.nMin = 0;
+    wanted.nMax = content - 2;
+    wanted.nPage = static_cast<UINT>(visible - 1);
     // Every grading comes here, and a bar set again redraws itself even when nothing changed:
     // F1 grading the 96 boxes of a large quiz spent two fifths of its time there.
-    if (GetScrollInfo(panel, bar, &info) && info.nMin == 0 && info.nMax == content - 2 &&
-        info.nPage == static_cast<UINT>(visible - 1))
+    SCROLLINFO now = {};
+    now.cbSize = sizeof now;
+    now.fMask = SIF_RANGE | SIF_PAGE;
+    if (GetScrollInfo(panel, bar, &now) && now.nMin == wanted.nMin && now.nMax == wanted.nMax &&
+        now.nPage == wanted.nPage)
         return;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
-    info.nMin = 0;
-    info.nMax = content - 2;
-    info.nPage = static_cast<UINT>(visible - 1);
-    SetScrollInfo(panel, bar, &info, TRUE);
+    SetScrollInfo(panel, bar, &wanted, TRUE);
 }
 
 }  // namespace
