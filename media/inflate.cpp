@@ -312,6 +312,7 @@ private:
             !buildTable(lengths + litLenCount, distanceCount, meanings().distance,
                         distanceRootBits, tables.distance, distanceTableSize, anyIncomplete))
             return inflateBadCodeLengths;
+        pairLiterals(tables.litLen, litLenRootBits);
         return codedBlock(tables);
     }
 
@@ -325,8 +326,8 @@ private:
     }
 
     // Symbols are decoded here while the current piece holds inputMargin more bytes (four
-    // refills) and the output has room for four literals, the longest match and the overrun of
-    // its copy: no bound is checked per symbol but the distance. The bit buffer and the output
+    // refills) and the output has room for four entries of two literals, the longest match and
+    // the overrun of its copy: no bound is checked per symbol but the distance. The bit buffer and the output
     // position live in locals, since stores through the output pointer could otherwise alias
     // them. Returns true at the end of the block, false when the careful loop must take over
     // (or an error is set).
@@ -395,15 +396,15 @@ private:
             Word taken = bits;
             consume(entry);
             if (entry & kindLiteral) {
-                uint8_t literal = static_cast<uint8_t>(value(entry));
+                uint32_t literals = entry;
                 entry = tables.litLen[bits & rootMask];
-                *out++ = literal;
+                out = putLiterals(out, literals);
                 if (entry & kindLiteral) {
                     for (int more = 0; more < moreLiterals && (entry & kindLiteral); ++more) {
                         consume(entry);
-                        literal = static_cast<uint8_t>(value(entry));
+                        literals = entry;
                         if constexpr (!narrow) entry = tables.litLen[bits & rootMask];
-                        *out++ = literal;
+                        out = putLiterals(out, literals);
                     }
                     refill();
                     if constexpr (narrow) entry = tables.litLen[bits & rootMask];
@@ -529,7 +530,8 @@ private:
             const uint32_t entry = lookUp(tables.litLen, litLenRootBits, in_.bits);
             const uint32_t kind = entry & kindMask;
             if (kind == kindLiteral) {
-                in_.take(totalBits(entry));
+                // One literal at a time here: of a pair, the first.
+                in_.take(codeLength(entry));
                 if (in_.overran()) return inflateTruncated;
                 if (out_ == end_) return inflateOutputFull;
                 *out_++ = static_cast<uint8_t>(value(entry));
@@ -563,10 +565,19 @@ private:
         }
     }
 
+    // Puts out the one or two literals of a root entry. Two bytes are stored either way (the
+    // fast loop's room covers the one past a single literal), so that no branch is taken.
+    static uint8_t* putLiterals(uint8_t* out, uint32_t entry) {
+        const uint32_t both = value(entry);
+        out[0] = static_cast<uint8_t>(both);
+        out[1] = static_cast<uint8_t>(both >> 8);
+        return out + 1 + ((entry & literalPair) != 0);
+    }
+
     // The most that copyWithOverrun writes past the end of its match.
     static constexpr size_t copyOverrun = 15;
     // Room that the fast loop keeps in the output: a literal, the longest match and its
-    // overrun (more than the four literals of a run).
+    // overrun (more than the eight literals of a run and the byte stored past them).
     static constexpr size_t fastRoom = 1 + 258 + copyOverrun;
 
     static uint64_t loadWord(const uint8_t* from) {

@@ -109,4 +109,18 @@ bool buildTable(const uint8_t* lengths, unsigned count, const SymbolMeaning* mea
     return true;
 }
 
+void pairLiterals(uint32_t* table, unsigned rootBits) {
+    // An index's bits above the first code are the stream's next ones, and the entry at those
+    // bits alone is the second code's if that code fits in them. Going down, the entry read
+    // for the second code (at an index no higher) has not been paired yet.
+    for (uint32_t index = 1u << rootBits; index-- > 0;) {
+        const uint32_t first = table[index];
+        if ((first & kindMask) != kindLiteral) continue;
+        const unsigned length = totalBits(first);
+        const uint32_t second = table[index >> length];
+        if ((second & kindMask) != kindLiteral || length + totalBits(second) > rootBits) continue;
+        table[index] = first + totalBits(second) + literalPair + (value(second) << 24);
+    }
+}
+
 }  // namespace huffman

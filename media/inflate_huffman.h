@@ -6,9 +6,11 @@
 // points at. Each entry is 32 bits:
 //   bits 0-5    bits to consume: the code plus its extra bits, so that a literal or a whole
 //               length or distance is taken with one shift (a subtable pointer: 0)
+//   bit 7       a literal entry that holds two literals (see pairLiterals)
 //   bits 8-12   code length (a subtable pointer: the subtable's index bits)
 //   bits 13-15  kind
-//   bits 16-31  value: literal byte, base length or distance, or the subtable's offset
+//   bits 16-31  value: literal byte (two: the first in bits 16-23), base length or
+//               distance, or the subtable's offset
 #include <cstdint>
 
 namespace huffman {
@@ -24,6 +26,8 @@ enum Kind : uint32_t {
 };
 constexpr uint32_t kindMask = 7u << 13;
 constexpr uint32_t kindRare = 6u << 13;
+
+constexpr uint32_t literalPair = 1u << 7;
 
 inline uint32_t totalBits(uint32_t entry) { return entry & 63u; }
 inline uint32_t codeLength(uint32_t entry) { return (entry >> 8) & 31u; }
@@ -67,5 +71,11 @@ enum Completeness { completeOnly, completeOrSingle, anyIncomplete };
 // 15, an over-subscribed set, an incompleteness that the rule refuses, or a table too large.
 bool buildTable(const uint8_t* lengths, unsigned count, const SymbolMeaning* meanings,
                 unsigned rootBits, uint32_t* table, unsigned tableSize, Completeness rule);
+
+// Where the root bits of a literal's code leave room for the whole code of a second literal,
+// makes the entry hold both: its bits to consume are the two codes', its code length the
+// first's alone (so that a reader taking one literal at a time takes the first). The fast loop
+// then puts out two literals for one table look-up. Only root entries are changed.
+void pairLiterals(uint32_t* table, unsigned rootBits);
 
 }  // namespace huffman
