@@ -312,7 +312,14 @@ private:
             !buildTable(lengths + litLenCount, distanceCount, meanings().distance,
                         distanceRootBits, tables.distance, distanceTableSize, anyIncomplete))
             return inflateBadCodeLengths;
-        pairLiterals(tables.litLen, litLenRootBits);
+        // Literal codes of 8 bits and more (a palette picture's) never pair; the lengths less
+        // one, as bytes, have their least in one pass (a missing code wraps to 255).
+        uint8_t shortestLessOne = 255;
+        for (unsigned s = 0; s < 256; ++s) {
+            const uint8_t lessOne = static_cast<uint8_t>(lengths[s] - 1);
+            if (lessOne < shortestLessOne) shortestLessOne = lessOne;
+        }
+        pairLiterals(tables.litLen, litLenRootBits, shortestLessOne + 1u);
         return codedBlock(tables);
     }
 
@@ -327,22 +334,25 @@ private:
 
     // Symbols are decoded here while the current piece holds inputMargin more bytes (four
     // refills) and the output has room for four entries of two literals, the longest match and
-    // the overrun of its copy: no bound is checked per symbol but the distance. The bit buffer and the output
-    // position live in locals, since stores through the output pointer could otherwise alias
-    // them. Returns true at the end of the block, false when the careful loop must take over
-    // (or an error is set).
+    // the overrun of its copy: no bound is checked per symbol but the distance. The bit buffer
+    // and the output position live in locals, since stores through the output pointer could
+    // otherwise alias them. Returns true at the end of the block, false when the careful loop
+    // must take over (or an error is set).
     //
     // The buffer is a Word: 64 bits, or 32 on a 32-bit processor, which would shift a 64-bit
     // buffer in several steps (the careful loop keeps its 64). The refill is unconditional (a
     // branch on the count would be mispredicted often) and unmasked: the bits it puts above the
     // valid ones are the same bits the buffer already holds there, or zeros. Bits above
     // `count` are thus always the stream's own, and they are cleared on the way out for the
-    // careful loop. After a refill, 56 to 63 bits are valid in 64, 24 to 31 in 32:
-    // - 64 bits: four root literals take 44 and the look-up after them 11 more; a literal and
-    //   a length at most 11 + 11 + 5, then the distance refills if fewer bits are left than
-    //   it and the next look-up may need (counting the bits actually left, so that refill is
-    //   mostly skipped), and the look-up after a match goes before the refill;
-    // - 32 bits: two root literals and a look-up between them, or a length (at most 20), or a
+    // careful loop. After a refill, 56 to 63 bits are counted in 64, 24 to 31 in 32, and
+    // every bit of the word is the stream's: bits may be consumed up to the count, and a root
+    // look-up (12 bits) may read past it, up to the top of the word:
+    // - 64 bits: four root entries take at most 48 and the look-up after them reads 12 more;
+    //   a literal and a length take at most 12 + 12 + 5, then the distance refills if fewer
+    //   bits are left than it and the next look-up may need (counting the bits actually left,
+    //   so that refill is mostly skipped), and the look-up after a match goes before the
+    //   refill;
+    // - 32 bits: two root entries and a look-up between them, or a length (at most 20), or a
     //   distance code; a distance code with its extra bits may need 28, so when they are not
     //   all there the code goes first and the extra bits come after one more refill.
     // The root entry of the next symbol is looked up as soon as its bits are known, so that
@@ -410,7 +420,7 @@ private:
                     if constexpr (narrow) entry = tables.litLen[bits & rootMask];
                     continue;
                 }
-                // A 64-bit buffer still holds 45 bits: enough for a length, or a pointer and
+                // A 64-bit buffer still holds 44 bits: enough for a length, or a pointer and
                 // the code it points to. The bits for its distance are counted there.
                 if constexpr (narrow) refill();
                 taken = bits;
@@ -439,8 +449,8 @@ private:
             }
             const size_t length = baseWithExtra(entry, taken);
             // 64 bits: refill only when the bits left may not hold a distance whose code fits
-            // the root (8 + 13) and the next look-up (11); a longer distance code refills first.
-            if (narrow || (count & countMask) < 32) refill();
+            // the root (8 + 13) and the next look-up; a longer distance code refills first.
+            if (narrow || (count & countMask) < distanceRootBits + 13 + litLenRootBits) refill();
             uint32_t far = tables.distance[bits & ((1u << distanceRootBits) - 1)];
             if (far & kindRare) {
                 if constexpr (!narrow) refill();

@@ -7,10 +7,13 @@ namespace {
 constexpr unsigned maxCodeLength = 15;
 
 // Codes are sent most significant bit first, but the bit buffer holds the first bit lowest.
+// A table is built for every block, so the 16 bits are reversed in four steps, not bit by bit.
 uint32_t reversed(uint32_t code, unsigned length) {
-    uint32_t result = 0;
-    for (unsigned i = 0; i < length; ++i, code >>= 1) result = (result << 1) | (code & 1u);
-    return result;
+    code = ((code & 0x5555u) << 1) | ((code >> 1) & 0x5555u);
+    code = ((code & 0x3333u) << 2) | ((code >> 2) & 0x3333u);
+    code = ((code & 0x0F0Fu) << 4) | ((code >> 4) & 0x0F0Fu);
+    code = ((code & 0x00FFu) << 8) | ((code >> 8) & 0x00FFu);
+    return code >> (16 - length);
 }
 
 uint32_t entryFor(const SymbolMeaning& meaning, unsigned length) {
@@ -109,17 +112,21 @@ bool buildTable(const uint8_t* lengths, unsigned count, const SymbolMeaning* mea
     return true;
 }
 
-void pairLiterals(uint32_t* table, unsigned rootBits) {
+void pairLiterals(uint32_t* table, unsigned rootBits, unsigned shortestLiteral) {
+    if (2 * shortestLiteral > rootBits) return;
     // An index's bits above the first code are the stream's next ones, and the entry at those
     // bits alone is the second code's if that code fits in them. Going down, the entry read
     // for the second code (at an index no higher) has not been paired yet.
+    // Any entry's bits to consume (at most 28) make a shift within range, so the second entry
+    // is read for every index and the choice made without a branch, which the mix of kinds
+    // would mispredict.
     for (uint32_t index = 1u << rootBits; index-- > 0;) {
         const uint32_t first = table[index];
-        if ((first & kindMask) != kindLiteral) continue;
         const unsigned length = totalBits(first);
         const uint32_t second = table[index >> length];
-        if ((second & kindMask) != kindLiteral || length + totalBits(second) > rootBits) continue;
-        table[index] = first + totalBits(second) + literalPair + (value(second) << 24);
+        const bool both = (first & kindMask) == kindLiteral && (second & kindMask) == kindLiteral &&
+                          length + totalBits(second) <= rootBits;
+        table[index] = both ? first + totalBits(second) + literalPair + (value(second) << 24) : first;
     }
 }
 

@@ -56,10 +56,13 @@ struct SymbolMeaning {
 // Root sizes and the largest tables that a code of the set can need (literal/length: 288
 // symbols, distance: 32, code lengths: 19, all at most 15 bits long, code lengths 7). The
 // builder checks these bounds as it goes, so a set that would need more is refused.
-constexpr unsigned litLenRootBits = 11;
+constexpr unsigned litLenRootBits = 12;
 constexpr unsigned distanceRootBits = 8;
 constexpr unsigned lengthCodeRootBits = 7;
-constexpr unsigned litLenTableSize = 1 << 12;
+// Subtables of the literal/length code hold its codes of 13 to 15 bits; in a complete code a
+// subtable of b bits holds at least b + 1 codes, so 2^b <= 2 (b + 1) entries a code: at most
+// 2 x 286 entries in all.
+constexpr unsigned litLenTableSize = (1 << litLenRootBits) + 2 * 286;
 constexpr unsigned distanceTableSize = 1 << 9;
 constexpr unsigned lengthCodeTableSize = 1 << lengthCodeRootBits;
 
@@ -76,6 +79,8 @@ bool buildTable(const uint8_t* lengths, unsigned count, const SymbolMeaning* mea
 // makes the entry hold both: its bits to consume are the two codes', its code length the
 // first's alone (so that a reader taking one literal at a time takes the first). The fast loop
 // then puts out two literals for one table look-up. Only root entries are changed.
-void pairLiterals(uint32_t* table, unsigned rootBits);
+// shortestLiteral, the length of the shortest literal code, only saves work: no pair is
+// looked for where even that code would not fit.
+void pairLiterals(uint32_t* table, unsigned rootBits, unsigned shortestLiteral);
 
 }  // namespace huffman

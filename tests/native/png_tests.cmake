@@ -10,6 +10,7 @@ function(tamzo_png_test name)
 endfunction()
 
 tamzo_png_test(inflate_test inflate_test.cpp)
+tamzo_native_test(inflate_table_test inflate_table_test.cpp)
 tamzo_png_test(png_conformance_test png_conformance_test.cpp)
 tamzo_png_test(png_core_test png_core_test.cpp)
 tamzo_png_test(png_malformed_test png_malformed_test.cpp)
