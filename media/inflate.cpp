@@ -357,7 +357,23 @@ private:
     //   all there the code goes first and the extra bits come after one more refill.
     // The root entry of the next symbol is looked up as soon as its bits are known, so that
     // the table load overlaps the output of the symbol before it.
-    template <typename Word>
+    // The value of a length or distance entry from the bits taken with it; with BMI2 the
+    // extra bits are cut out with one instruction, which reads the count from the entry's low
+    // byte (bits 6 and 7 are zero in these entries).
+    template <bool bmi2, typename Word>
+    static uint32_t lengthOrDistance(uint32_t entry, Word taken) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+        if constexpr (bmi2) {
+            Word extra;
+            if constexpr (sizeof(Word) == 8) extra = __builtin_ia32_bzhi_di(taken, entry);
+            else extra = __builtin_ia32_bzhi_si(taken, entry);
+            return value(entry) + static_cast<uint32_t>(extra >> ((entry >> 8) & (8 * sizeof(Word) - 1)));
+        }
+#endif
+        return baseWithExtra(entry, taken);
+    }
+
+    template <typename Word, bool bmi2>
     __attribute__((always_inline)) bool codedBlockFast(const Tables& tables,
                                                        InflateResult& result) {
         constexpr bool narrow = sizeof(Word) == 4;
@@ -447,7 +463,7 @@ private:
                 else result = inflateBadSymbol;
                 break;
             }
-            const size_t length = baseWithExtra(entry, taken);
+            const size_t length = lengthOrDistance<bmi2>(entry, taken);
             // 64 bits: refill only when the bits left may not hold a distance whose code fits
             // the root (8 + 13) and the next look-up; a longer distance code refills first.
             if (narrow || (count & countMask) < distanceRootBits + 13 + litLenRootBits) refill();
@@ -464,7 +480,7 @@ private:
             if (!narrow || (count & countMask) >= totalBits(far)) {
                 taken = bits;
                 consume(far);
-                distance = baseWithExtra(far, taken);
+                distance = lengthOrDistance<bmi2>(far, taken);
             } else {
                 const unsigned codeBits = (far >> 8) & countMask;
                 take(codeBits);
@@ -520,15 +536,15 @@ private:
     // CL and without touching the flags.
     __attribute__((target("bmi2"))) bool codedBlockFastBmi2(const Tables& tables,
                                                              InflateResult& result) {
-        return codedBlockFast<FastWord>(tables, result);
+        return codedBlockFast<FastWord, true>(tables, result);
     }
     bool fastLoop(const Tables& tables, InflateResult& result) {
         if (useBmi2()) return codedBlockFastBmi2(tables, result);
-        return codedBlockFast<FastWord>(tables, result);
+        return codedBlockFast<FastWord, false>(tables, result);
     }
 #else
     bool fastLoop(const Tables& tables, InflateResult& result) {
-        return codedBlockFast<FastWord>(tables, result);
+        return codedBlockFast<FastWord, false>(tables, result);
     }
 #endif
 
@@ -578,9 +594,11 @@ private:
     // Puts out the one or two literals of a root entry. Two bytes are stored either way (the
     // fast loop's room covers the one past a single literal), so that no branch is taken.
     static uint8_t* putLiterals(uint8_t* out, uint32_t entry) {
-        const uint32_t both = value(entry);
-        out[0] = static_cast<uint8_t>(both);
-        out[1] = static_cast<uint8_t>(both >> 8);
+        uint16_t both = static_cast<uint16_t>(value(entry));
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        both = __builtin_bswap16(both);
+#endif
+        std::memcpy(out, &both, 2);
         return out + 1 + ((entry & literalPair) != 0);
     }
 
