@@ -332,6 +332,25 @@ private:
         return entry;
     }
 
+    // The value of a length or distance entry from the bits taken with it. With BMI2 the extra
+    // bits are cut out with one instruction (the compiler, given the mask, keeps the all-ones
+    // word in a register and shifts it instead), which reads the count from the entry's low
+    // byte: bits 6 and 7 are zero in these entries. Written in assembly so that the rest of
+    // the loop needs no BMI2 intrinsics, which a compiler refuses outside a BMI2 function.
+    template <bool bmi2, typename Word>
+    static uint32_t lengthOrDistance(uint32_t entry, Word taken) {
+        Word extra;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+        if constexpr (bmi2) {
+            asm("bzhi %2, %1, %0" : "=r"(extra) : "rm"(taken), "r"(static_cast<Word>(entry)));
+        } else
+#endif
+        {
+            extra = taken & ~(~Word{0} << (entry & (8 * sizeof(Word) - 1)));
+        }
+        return value(entry) + static_cast<uint32_t>(extra >> ((entry >> 8) & (8 * sizeof(Word) - 1)));
+    }
+
     // Symbols are decoded here while the current piece holds inputMargin more bytes (four
     // refills) and the output has room for four entries of two literals, the longest match and
     // the overrun of its copy: no bound is checked per symbol but the distance. The bit buffer
@@ -357,22 +376,6 @@ private:
     //   all there the code goes first and the extra bits come after one more refill.
     // The root entry of the next symbol is looked up as soon as its bits are known, so that
     // the table load overlaps the output of the symbol before it.
-    // The value of a length or distance entry from the bits taken with it; with BMI2 the
-    // extra bits are cut out with one instruction, which reads the count from the entry's low
-    // byte (bits 6 and 7 are zero in these entries).
-    template <bool bmi2, typename Word>
-    static uint32_t lengthOrDistance(uint32_t entry, Word taken) {
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-        if constexpr (bmi2) {
-            Word extra;
-            if constexpr (sizeof(Word) == 8) extra = __builtin_ia32_bzhi_di(taken, entry);
-            else extra = __builtin_ia32_bzhi_si(taken, entry);
-            return value(entry) + static_cast<uint32_t>(extra >> ((entry >> 8) & (8 * sizeof(Word) - 1)));
-        }
-#endif
-        return baseWithExtra(entry, taken);
-    }
-
     template <typename Word, bool bmi2>
     __attribute__((always_inline)) bool codedBlockFast(const Tables& tables,
                                                        InflateResult& result) {
