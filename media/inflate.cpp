@@ -446,7 +446,7 @@ private:
                 consume(entry);
             }
             // One test sends the rare kinds (a subtable pointer, the end, an invalid code) aside.
-            if ((entry & kindRare) && (entry & kindMask) == kindSubtable) {
+            if (__builtin_expect(entry & kindRare, 0) && (entry & kindMask) == kindSubtable) {
                 // The pointer took no bits: the code is read again through its subtable.
                 entry = lookUp(tables.litLen, litLenRootBits, bits);
                 taken = bits;
@@ -471,7 +471,7 @@ private:
             // the root (8 + 13) and the next look-up; a longer distance code refills first.
             if (narrow || (count & countMask) < distanceRootBits + 13 + litLenRootBits) refill();
             uint32_t far = tables.distance[bits & ((1u << distanceRootBits) - 1)];
-            if (far & kindRare) {
+            if (__builtin_expect(far & kindRare, 0)) {
                 if constexpr (!narrow) refill();
                 far = lookUp(tables.distance, distanceRootBits, bits);
             }
@@ -628,7 +628,9 @@ private:
     static uint8_t* copyWithOverrun(uint8_t* to, size_t length, size_t distance) {
         uint8_t* const end = to + length;
         const uint8_t* from = to - distance;
-        if (distance >= 8) {
+        // Marked as the likely case: without it the compiler reads the pattern's word before
+        // the test, and the far matches (most of them) wait for that load too.
+        if (__builtin_expect(distance >= 8, 1)) {
             // Each word read lies wholly before the word being written.
             do {
                 std::memcpy(to, from, 8);
