@@ -1,5 +1,7 @@
 #include "media/inflate_huffman.h"
 
+#include <cstring>
+
 namespace huffman {
 
 namespace {
@@ -79,17 +81,34 @@ bool buildTable(const uint8_t* lengths, unsigned count, const SymbolMeaning* mea
     const bool incomplete = code != (1u << (maxCodeLength + 1));
     if (incomplete) fill(table, rootSize, kindInvalid);
 
+    // The codes that fit the root, shortest first: each is written once into the table as
+    // large as its length makes it, and the table is doubled (a copy of itself) before the
+    // next length, so that a code comes to stand at every index that begins with it. Indexes
+    // that no code of the lengths so far begins with hold what an incomplete code left there
+    // (invalid) or nothing yet: a longer code or a subtable pointer takes them later.
+    unsigned i = 0;
+    unsigned filled = 0;
+    for (unsigned length = 1; length <= rootBits; ++length) {
+        if (filled) {
+            std::memcpy(table + filled, table, filled * sizeof *table);
+            filled *= 2;
+        } else if (lengthCount[length]) {
+            filled = 1u << length;
+        }
+        for (unsigned n = 0; n < lengthCount[length]; ++n, ++i)
+            table[reversed(codes[i], length)] = entryFor(meanings[sorted[i]], length);
+    }
+    for (; filled && filled < rootSize; filled *= 2)
+        std::memcpy(table + filled, table, filled * sizeof *table);
+
+    // The longer codes, through subtables.
     unsigned nextFree = rootSize;
     uint32_t subtablePrefix = ~0u;
     unsigned subtableStart = 0;
-    for (unsigned i = 0; i < codeCount; ++i) {
+    for (; i < codeCount; ++i) {
         const unsigned length = lengths[sorted[i]];
         const uint32_t bits = reversed(codes[i], length);
         const uint32_t entry = entryFor(meanings[sorted[i]], length);
-        if (length <= rootBits) {
-            for (uint32_t j = bits; j < rootSize; j += 1u << length) table[j] = entry;
-            continue;
-        }
         const uint32_t prefix = bits & (rootSize - 1);
         if (prefix != subtablePrefix) {
             // Codes sharing a prefix are consecutive; the last of them is the longest.
