@@ -148,6 +148,7 @@ const Meanings& meanings() {
 struct Tables {
     uint32_t litLen[litLenTableSize];
     uint32_t distance[distanceTableSize];
+    unsigned litLenRoot = litLenRootBits;  // litLenRootBits or litLenRootBitsPaired
 };
 
 // RFC 1951 3.2.6: literal/length codes 0-143 have 8 bits, 144-255 9, 256-279 7, 280-287 8;
@@ -307,19 +308,14 @@ private:
         if (lengths[256] == 0) return inflateBadCodeLengths;
 
         Tables& tables = dynamicTables_;
-        if (!buildTable(lengths, litLenCount, meanings().litLen, litLenRootBits, tables.litLen,
+        unsigned shortest = 0;
+        tables.litLenRoot = litLenRootBitsFor(lengths, &shortest);
+        if (!buildTable(lengths, litLenCount, meanings().litLen, tables.litLenRoot, tables.litLen,
                         litLenTableSize, completeOrSingle) ||
             !buildTable(lengths + litLenCount, distanceCount, meanings().distance,
                         distanceRootBits, tables.distance, distanceTableSize, anyIncomplete))
             return inflateBadCodeLengths;
-        // Literal codes of 8 bits and more (a palette picture's) never pair; the lengths less
-        // one, as bytes, have their least in one pass (a missing code wraps to 255).
-        uint8_t shortestLessOne = 255;
-        for (unsigned s = 0; s < 256; ++s) {
-            const uint8_t lessOne = static_cast<uint8_t>(lengths[s] - 1);
-            if (lessOne < shortestLessOne) shortestLessOne = lessOne;
-        }
-        pairLiterals(tables.litLen, litLenRootBits, shortestLessOne + 1u);
+        pairLiterals(tables.litLen, tables.litLenRoot, shortest);
         return codedBlock(tables);
     }
 
@@ -365,7 +361,7 @@ private:
     // `count` are thus always the stream's own, and they are cleared on the way out for the
     // careful loop. After a refill, 56 to 63 bits are counted in 64, 24 to 31 in 32, and
     // every bit of the word is the stream's: bits may be consumed up to the count, and a root
-    // look-up (12 bits) may read past it, up to the top of the word:
+    // look-up (rootBits, at most 12) may read past it, up to the top of the word:
     // - 64 bits: four root entries take at most 48 and the look-up after them reads 12 more;
     //   a literal and a length take at most 12 + 12 + 5, then the distance refills if fewer
     //   bits are left than it and the next look-up may need (counting the bits actually left,
@@ -376,7 +372,7 @@ private:
     //   all there the code goes first and the extra bits come after one more refill.
     // The root entry of the next symbol is looked up as soon as its bits are known, so that
     // the table load overlaps the output of the symbol before it.
-    template <typename Word, bool bmi2>
+    template <typename Word, bool bmi2, unsigned rootBits>
     __attribute__((always_inline)) bool codedBlockFast(const Tables& tables,
                                                        InflateResult& result) {
         constexpr bool narrow = sizeof(Word) == 4;
@@ -384,7 +380,7 @@ private:
         constexpr unsigned countMask = wordBits - 1;
         constexpr int moreLiterals = narrow ? 1 : 3;
         constexpr size_t inputMargin = 24;
-        constexpr uint32_t rootMask = (1u << litLenRootBits) - 1;
+        constexpr uint32_t rootMask = (1u << rootBits) - 1;
         if (static_cast<size_t>(in_.end - in_.next) < inputMargin ||
             static_cast<size_t>(end_ - out_) < fastRoom || (narrow && !narrowBuffer()))
             return false;
@@ -448,7 +444,7 @@ private:
             // One test sends the rare kinds (a subtable pointer, the end, an invalid code) aside.
             if (__builtin_expect(entry & kindRare, 0) && (entry & kindMask) == kindSubtable) {
                 // The pointer took no bits: the code is read again through its subtable.
-                entry = lookUp(tables.litLen, litLenRootBits, bits);
+                entry = lookUp(tables.litLen, rootBits, bits);
                 taken = bits;
                 consume(entry);
                 // A length this long (up to 20 bits) would leave too few bits for the look-up
@@ -469,7 +465,7 @@ private:
             const size_t length = lengthOrDistance<bmi2>(entry, taken);
             // 64 bits: refill only when the bits left may not hold a distance whose code fits
             // the root (8 + 13) and the next look-up; a longer distance code refills first.
-            if (narrow || (count & countMask) < distanceRootBits + 13 + litLenRootBits) refill();
+            if (narrow || (count & countMask) < distanceRootBits + 13 + rootBits) refill();
             uint32_t far = tables.distance[bits & ((1u << distanceRootBits) - 1)];
             if (__builtin_expect(far & kindRare, 0)) {
                 if constexpr (!narrow) refill();
@@ -537,26 +533,40 @@ private:
     // The fast loop shifts by a variable count at every step; x86 processors with BMI2
     // (most since 2013, but not all that run the player) do that without tying the count to
     // CL and without touching the flags.
+    template <unsigned rootBits>
     __attribute__((target("bmi2"))) bool codedBlockFastBmi2(const Tables& tables,
                                                              InflateResult& result) {
-        return codedBlockFast<FastWord, true>(tables, result);
+        return codedBlockFast<FastWord, true, rootBits>(tables, result);
     }
     bool fastLoop(const Tables& tables, InflateResult& result) {
-        if (useBmi2()) return codedBlockFastBmi2(tables, result);
-        return codedBlockFast<FastWord, false>(tables, result);
+        const bool paired = tables.litLenRoot == litLenRootBitsPaired;
+        if (useBmi2())
+            return paired ? codedBlockFastBmi2<litLenRootBitsPaired>(tables, result)
+                          : codedBlockFastBmi2<litLenRootBits>(tables, result);
+        return paired ? codedBlockFastPlain<litLenRootBitsPaired>(tables, result)
+                      : codedBlockFastPlain<litLenRootBits>(tables, result);
     }
 #else
     bool fastLoop(const Tables& tables, InflateResult& result) {
-        return codedBlockFast<FastWord, false>(tables, result);
+        return tables.litLenRoot == litLenRootBitsPaired
+                   ? codedBlockFastPlain<litLenRootBitsPaired>(tables, result)
+                   : codedBlockFastPlain<litLenRootBits>(tables, result);
     }
 #endif
+
+    // The fast loop is built for each root size, whose mask and bit budgets are constants, as a
+    // function of its own: inlined side by side, the builds shared their registers worse.
+    template <unsigned rootBits>
+    __attribute__((noinline)) bool codedBlockFastPlain(const Tables& tables, InflateResult& result) {
+        return codedBlockFast<FastWord, false, rootBits>(tables, result);
+    }
 
     InflateResult codedBlock(const Tables& tables) {
         for (;;) {
             InflateResult result = inflateDone;
             if (fastLoop(tables, result)) return result;
             if (!in_.refill()) return inflateTruncated;
-            const uint32_t entry = lookUp(tables.litLen, litLenRootBits, in_.bits);
+            const uint32_t entry = lookUp(tables.litLen, tables.litLenRoot, in_.bits);
             const uint32_t kind = entry & kindMask;
             if (kind == kindLiteral) {
                 // One literal at a time here: of a pair, the first.

@@ -131,6 +131,26 @@ bool buildTable(const uint8_t* lengths, unsigned count, const SymbolMeaning* mea
     return true;
 }
 
+// A code of n bits stands for a chance of 2^-n that the next symbol is its own, so the chance
+// that two literals in a row have codes of exactly 12 bits together is what the larger root
+// adds to the pairs; it is taken when that is above a tenth (about a fifth for 16-bit samples,
+// a twentieth at most for the other pictures measured, where the smaller root was faster).
+unsigned litLenRootBitsFor(const uint8_t* lengths, unsigned* shortestLiteral) {
+    unsigned literalsOfLength[maxCodeLength + 1] = {};
+    for (unsigned s = 0; s < 256; ++s) ++literalsOfLength[lengths[s] & maxCodeLength];
+    *shortestLiteral = maxCodeLength + 1;
+    for (unsigned length = maxCodeLength; length >= 1; --length)
+        if (literalsOfLength[length]) *shortestLiteral = length;
+    // Chances in units of 2^-15, their products in units of 2^-30.
+    uint64_t pairedAtTwelve = 0;
+    for (unsigned first = 1; first < litLenRootBitsPaired; ++first) {
+        const unsigned second = litLenRootBitsPaired - first;
+        pairedAtTwelve += uint64_t{literalsOfLength[first] << (maxCodeLength - first)} *
+                          (literalsOfLength[second] << (maxCodeLength - second));
+    }
+    return pairedAtTwelve > (uint64_t{1} << 30) / 10 ? litLenRootBitsPaired : litLenRootBits;
+}
+
 void pairLiterals(uint32_t* table, unsigned rootBits, unsigned shortestLiteral) {
     if (2 * shortestLiteral > rootBits) return;
     // An index's bits above the first code are the stream's next ones, and the entry at those

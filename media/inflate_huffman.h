@@ -56,13 +56,17 @@ struct SymbolMeaning {
 // Root sizes and the largest tables that a code of the set can need (literal/length: 288
 // symbols, distance: 32, code lengths: 19, all at most 15 bits long, code lengths 7). The
 // builder checks these bounds as it goes, so a set that would need more is refused.
-constexpr unsigned litLenRootBits = 12;
+// The literal/length root has 11 bits, or 12 for a block where the extra bit lets many more
+// literals pair (a code of 3 bits with one of 9: the high and low bytes of 16-bit samples);
+// the larger root costs more to build and holds more of the cache.
+constexpr unsigned litLenRootBits = 11;
+constexpr unsigned litLenRootBitsPaired = 12;
 constexpr unsigned distanceRootBits = 8;
 constexpr unsigned lengthCodeRootBits = 7;
-// Subtables of the literal/length code hold its codes of 13 to 15 bits; in a complete code a
-// subtable of b bits holds at least b + 1 codes, so 2^b <= 2 (b + 1) entries a code: at most
-// 2 x 286 entries in all.
-constexpr unsigned litLenTableSize = (1 << litLenRootBits) + 2 * 286;
+// In a complete code a subtable of b bits holds at least b + 1 codes. With the 12-bit root,
+// b <= 3 and 2^b <= 2 (b + 1) entries a code: at most 4096 + 2 x 286 entries in all; with the
+// 11-bit root, b <= 4 and 2^b <= 3.2 (b + 1): at most 2048 + 916.
+constexpr unsigned litLenTableSize = (1 << litLenRootBitsPaired) + 2 * 286;
 constexpr unsigned distanceTableSize = 1 << 9;
 constexpr unsigned lengthCodeTableSize = 1 << lengthCodeRootBits;
 
@@ -74,6 +78,10 @@ enum Completeness { completeOnly, completeOrSingle, anyIncomplete };
 // 15, an over-subscribed set, an incompleteness that the rule refuses, or a table too large.
 bool buildTable(const uint8_t* lengths, unsigned count, const SymbolMeaning* meanings,
                 unsigned rootBits, uint32_t* table, unsigned tableSize, Completeness rule);
+
+// The root size for a block's literal/length code given its code lengths (the first 256 are
+// the literals'), and the length of its shortest literal code (16 if none).
+unsigned litLenRootBitsFor(const uint8_t* lengths, unsigned* shortestLiteral);
 
 // Where the root bits of a literal's code leave room for the whole code of a second literal,
 // makes the entry hold both: its bits to consume are the two codes', its code length the

@@ -1,10 +1,13 @@
-// The decoding tables of the inflater, read back code by code: every code of a set finds its
-// symbol through the root or its subtable, the set that needs the most subtable room fits, and
-// a paired root entry holds exactly the two literals its bits begin with.
+// The decoding tables of the inflater, read back code by code for each root size: every code
+// of a set finds its symbol through the root or its subtable, the set that needs the most
+// subtable room fits, and a paired root entry holds exactly the two literals its bits begin
+// with. Then the choice of root size for a block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "media/inflate_huffman.h"
@@ -34,10 +37,10 @@ std::vector<Code> canonicalCodes(const std::vector<uint8_t>& lengths) {
     return codes;
 }
 
-uint32_t entryAt(const std::vector<uint32_t>& table, uint32_t bits) {
-    const uint32_t root = table[bits & ((1u << litLenRootBits) - 1)];
+uint32_t entryAt(const std::vector<uint32_t>& table, unsigned rootBits, uint32_t bits) {
+    const uint32_t root = table[bits & ((1u << rootBits) - 1)];
     if ((root & kindMask) != kindSubtable) return root;
-    return table.at(value(root) + ((bits >> litLenRootBits) & ((1u << codeLength(root)) - 1)));
+    return table.at(value(root) + ((bits >> rootBits) & ((1u << codeLength(root)) - 1)));
 }
 
 std::vector<SymbolMeaning> literalMeanings(size_t count) {
@@ -47,15 +50,26 @@ std::vector<SymbolMeaning> literalMeanings(size_t count) {
     return meanings;
 }
 
-// 286 codes: 69 groups of 13, 14, 15 and 15 bits, each group under a root index of its own and
-// so in a subtable of 3 bits (8 entries for 4 codes, the most room a code can take: 552 in
-// all), and ten codes of 1 to 12 bits for the rest of the code space (4027 of 4096 root
-// indexes).
-std::vector<uint8_t> mostSubtableRoom() {
+// As much subtable room as a code can take: groups of codes of rootBits + 1 to 15 bits and one
+// more of 15, each group under a root index of its own and so in a subtable of 15 - rootBits
+// bits, which holds 2^b entries for b + 1 codes (12-bit root: 69 groups of 4 codes in 8
+// entries; 11-bit root: 56 groups of 5 codes in 16), and for the rest of the code space one
+// code of at most rootBits bits for each bit set in the number of root indexes left.
+std::vector<uint8_t> mostSubtableRoom(unsigned rootBits) {
+    const unsigned groupCodes = 16 - rootBits;
+    unsigned groups = 0;
+    const auto codesWith = [&](unsigned g) {
+        return g * groupCodes + __builtin_popcount((1u << rootBits) - g);
+    };
+    while (codesWith(groups + 1) <= 286) ++groups;
     std::vector<uint8_t> lengths;
-    for (unsigned length : {1, 2, 3, 4, 5, 7, 8, 9, 11, 12}) lengths.push_back(static_cast<uint8_t>(length));
-    for (int group = 0; group < 69; ++group)
-        for (unsigned length : {13, 14, 15, 15}) lengths.push_back(static_cast<uint8_t>(length));
+    const unsigned left = (1u << rootBits) - groups;
+    for (unsigned bit = 0; bit < rootBits; ++bit)
+        if (left & (1u << bit)) lengths.push_back(static_cast<uint8_t>(rootBits - bit));
+    for (unsigned g = 0; g < groups; ++g) {
+        for (unsigned length = rootBits + 1; length <= 15; ++length) lengths.push_back(static_cast<uint8_t>(length));
+        lengths.push_back(15);
+    }
     return lengths;
 }
 
@@ -73,63 +87,73 @@ std::vector<uint8_t> randomCompleteLengths(size_t count, std::mt19937& random) {
     return lengths;
 }
 
-void expectEveryCodeFound(const std::vector<uint8_t>& lengths) {
-    std::vector<uint32_t> table(litLenTableSize);
-    const std::vector<SymbolMeaning> meanings = literalMeanings(lengths.size());
-    ASSERT_TRUE(buildTable(lengths.data(), static_cast<unsigned>(lengths.size()), meanings.data(),
-                           litLenRootBits, table.data(), litLenTableSize, completeOnly));
-    const std::vector<Code> codes = canonicalCodes(lengths);
-    for (size_t s = 0; s < lengths.size(); ++s) {
-        // The bits after the code are the next code's; any will do.
-        for (uint32_t after : {0u, 0x5A5Au, 0xFFFFu}) {
-            const uint32_t entry = entryAt(table, codes[s].bits | (after << codes[s].length));
-            ASSERT_EQ(value(entry), s) << "symbol " << s;
-            ASSERT_EQ(codeLength(entry), codes[s].length) << "symbol " << s;
-            ASSERT_EQ(totalBits(entry), codes[s].length) << "symbol " << s;
+class InflateTable : public testing::TestWithParam<unsigned> {
+protected:
+    const unsigned rootBits = GetParam();
+
+    void expectEveryCodeFound(const std::vector<uint8_t>& lengths) {
+        std::vector<uint32_t> table(litLenTableSize);
+        const std::vector<SymbolMeaning> meanings = literalMeanings(lengths.size());
+        ASSERT_TRUE(buildTable(lengths.data(), static_cast<unsigned>(lengths.size()), meanings.data(),
+                               rootBits, table.data(), litLenTableSize, completeOnly));
+        const std::vector<Code> codes = canonicalCodes(lengths);
+        for (size_t s = 0; s < lengths.size(); ++s) {
+            // The bits after the code are the next code's; any will do.
+            for (uint32_t after : {0u, 0x5A5Au, 0xFFFFu}) {
+                const uint32_t entry = entryAt(table, rootBits, codes[s].bits | (after << codes[s].length));
+                ASSERT_EQ(value(entry), s) << "symbol " << s;
+                ASSERT_EQ(codeLength(entry), codes[s].length) << "symbol " << s;
+                ASSERT_EQ(totalBits(entry), codes[s].length) << "symbol " << s;
+            }
         }
     }
-}
+};
+INSTANTIATE_TEST_SUITE_P(EachRoot, InflateTable, testing::Values(litLenRootBits, litLenRootBitsPaired),
+                         [](const testing::TestParamInfo<unsigned>& info) {
+                             return "Root" + std::to_string(info.param);
+                         });
 
-TEST(InflateTable, EveryCodeIsFoundThroughTheRootOrItsSubtable) {
-    expectEveryCodeFound(mostSubtableRoom());
+TEST_P(InflateTable, EveryCodeIsFoundThroughTheRootOrItsSubtable) {
+    expectEveryCodeFound(mostSubtableRoom(rootBits));
     std::mt19937 random(7);
     for (size_t count : {2, 19, 30, 257, 286}) expectEveryCodeFound(randomCompleteLengths(count, random));
 }
 
-TEST(InflateTable, SubtablesOfTheMostRoomFitAndOneMoreCodeIsRefused) {
-    std::vector<uint8_t> lengths = mostSubtableRoom();
+TEST_P(InflateTable, SubtablesOfTheMostRoomFitAndOneMoreCodeIsRefused) {
+    std::vector<uint8_t> lengths = mostSubtableRoom(rootBits);
+    ASSERT_LE(lengths.size(), 286u);
     std::vector<uint32_t> table(litLenTableSize);
     const std::vector<SymbolMeaning> meanings = literalMeanings(288);
-    EXPECT_TRUE(buildTable(lengths.data(), 286, meanings.data(), litLenRootBits, table.data(),
-                           litLenTableSize, completeOnly));
+    EXPECT_TRUE(buildTable(lengths.data(), static_cast<unsigned>(lengths.size()), meanings.data(),
+                           rootBits, table.data(), litLenTableSize, completeOnly));
     // One more 15-bit code over-subscribes the code space.
     lengths.push_back(15);
-    EXPECT_FALSE(buildTable(lengths.data(), 287, meanings.data(), litLenRootBits, table.data(),
-                            litLenTableSize, completeOnly));
+    EXPECT_FALSE(buildTable(lengths.data(), static_cast<unsigned>(lengths.size()), meanings.data(),
+                            rootBits, table.data(), litLenTableSize, completeOnly));
 }
 
 // Every root index of a table with short literal codes: a pair holds the literal its low bits
 // begin with and the one after it, exactly when both codes fit in the root bits; any other
 // entry is left as it was.
-TEST(InflateTable, PairedEntriesHoldTheTwoLiteralsTheirBitsBeginWith) {
+TEST_P(InflateTable, PairedEntriesHoldTheTwoLiteralsTheirBitsBeginWith) {
     std::mt19937 random(11);
     for (int round = 0; round < 20; ++round) {
         std::vector<uint8_t> lengths = randomCompleteLengths(round % 2 ? 286 : 40, random);
         const std::vector<SymbolMeaning> meanings = literalMeanings(lengths.size());
         std::vector<uint32_t> single(litLenTableSize);
         ASSERT_TRUE(buildTable(lengths.data(), static_cast<unsigned>(lengths.size()), meanings.data(),
-                               litLenRootBits, single.data(), litLenTableSize, completeOnly));
+                               rootBits, single.data(), litLenTableSize, completeOnly));
         std::vector<uint32_t> paired = single;
         unsigned shortest = 15;
         for (size_t s = 0; s < lengths.size() && s < 256; ++s) shortest = std::min<unsigned>(shortest, lengths[s]);
-        pairLiterals(paired.data(), litLenRootBits, shortest);
+        pairLiterals(paired.data(), rootBits, shortest);
 
         unsigned pairs = 0;
-        for (uint32_t index = 0; index < (1u << litLenRootBits); ++index) {
+        for (uint32_t index = 0; index < (1u << rootBits); ++index) {
             const uint32_t first = single[index];
-            const uint32_t second = entryAt(single, index >> totalBits(first));
+            const uint32_t second = entryAt(single, rootBits, index >> totalBits(first));
             const bool fits = (first & kindMask) == kindLiteral && (second & kindMask) == kindLiteral &&
-                              totalBits(first) + totalBits(second) <= litLenRootBits;
+                              totalBits(first) + totalBits(second) <= rootBits;
             const uint32_t entry = paired[index];
             if (!fits) {
                 ASSERT_EQ(entry, first) << "index " << index;
@@ -143,9 +167,41 @@ TEST(InflateTable, PairedEntriesHoldTheTwoLiteralsTheirBitsBeginWith) {
             ASSERT_EQ(codeLength(entry), totalBits(first));
             ASSERT_EQ(totalBits(entry), totalBits(first) + totalBits(second));
         }
-        if (shortest * 2 <= litLenRootBits) {
+        if (shortest * 2 <= rootBits) {
             EXPECT_GT(pairs, 0u) << "round " << round;
         }
+    }
+}
+
+// The larger root is taken only where it pairs many more literals: codes of 3 bits beside
+// codes of 9 (the high and low bytes of 16-bit samples), not codes that pair within 11 bits
+// already nor codes of 8 and 9 bits (palette rows), which cannot pair at all. Two literals of
+// 6-bit codes in a row: 21 such codes make a chance of (21/64)^2, just above a tenth; 20 just
+// below.
+TEST(InflateRoot, TheLargerRootIsTakenWhereItPairsManyMoreLiterals) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<unsigned, unsigned>> literalsOfLength;  // (length, how many)
+        unsigned root;
+        unsigned shortest;
+    };
+    const Case cases[] = {
+        {"16-bit samples", {{3, 4}, {9, 240}, {10, 12}}, litLenRootBitsPaired, 3},
+        {"pairs within 11 bits", {{4, 8}, {5, 8}, {6, 8}, {9, 64}}, litLenRootBits, 4},
+        {"palette rows", {{8, 200}, {9, 56}}, litLenRootBits, 8},
+        {"21 codes of 6 bits", {{6, 21}, {9, 100}}, litLenRootBitsPaired, 6},
+        {"20 codes of 6 bits", {{6, 20}, {9, 100}}, litLenRootBits, 6},
+        {"no literal", {}, litLenRootBits, 16},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> lengths(288, 0);
+        size_t s = 0;
+        for (const auto& [length, count] : c.literalsOfLength)
+            for (unsigned n = 0; n < count; ++n) lengths[s++] = static_cast<uint8_t>(length);
+        lengths[256] = 7;
+        unsigned shortest = 0;
+        EXPECT_EQ(litLenRootBitsFor(lengths.data(), &shortest), c.root) << c.name;
+        EXPECT_EQ(shortest, c.shortest) << c.name;
     }
 }
 

@@ -100,8 +100,23 @@ INSTANTIATE_TEST_SUITE_P(EachBuild, InflateFastLoop, testing::Values(true, false
                              return std::string(info.param ? "Bmi2" : "Plain");
                          });
 
+// 16-bit samples as a picture's rows hold them: high bytes of a few values, low bytes of any.
+// Their literal codes are short and long in turn, which makes the inflater take its larger
+// root for the blocks that hold them.
+Bytes sixteenBitSamples(size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    Bytes data;
+    for (size_t i = 0; i < count; ++i) {
+        data.push_back(static_cast<uint8_t>(0x7F + random() % 3));
+        data.push_back(static_cast<uint8_t>(random()));
+    }
+    return data;
+}
+
 TEST_P(InflateFastLoop, ZlibStreamsOfEveryLevelAndStrategyComeBackWhole) {
-    const Bytes data = sampleData(300000, 7);
+    Bytes data = sampleData(300000, 7);
+    const Bytes samples = sixteenBitSamples(60000, 8);
+    data.insert(data.begin() + 100000, samples.begin(), samples.end());
     for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED}) {
         for (int level : {0, 1, 6, 9}) {
             const Bytes stream = zlibCompress(data, level, strategy);
