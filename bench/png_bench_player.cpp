@@ -29,34 +29,38 @@ namespace {
 
 using namespace bench;
 
-// The processor time of this thread (user and kernel): time spent waiting while other
-// processes run on a shared machine does not count. Under Wine it advances in steps of 10 ms.
-double cpuMicroseconds() {
-    FILETIME created, exited, kernel, user;
-    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-    const auto ticks = [](FILETIME t) { return (uint64_t{t.dwHighDateTime} << 32 | t.dwLowDateTime) / 10.0; };
-    return ticks(kernel) + ticks(user);
+// The performance counter in microseconds. The thread's processor time would leave out the
+// moments other processes run, but under Wine it advances in steps of 10 ms, too coarse for a
+// run of a third of a millisecond; the median of many single runs leaves out those moments
+// instead.
+double microseconds() {
+    static const double perSecond = [] {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        return static_cast<double>(frequency.QuadPart);
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) * 1e6 / perSecond;
 }
 
-// Runs the contenders in turn, 5 rounds; in each round a contender runs again and again until
-// 150 ms of processor time have passed (the clock's 10 ms steps then weigh little), and the
-// round gives its time per run. Returns each contender's median over the rounds. Taking turns
-// spreads a load that comes and goes over all of them alike.
+// Runs the contenders in turn, 5 rounds; in each round a contender runs again and again for
+// 100 ms, each run timed on its own. Returns each contender's median run over the rounds.
+// Taking turns spreads a load that comes and goes over all of them alike.
 std::vector<double> raceMedians(const std::vector<std::function<void()>>& runs) {
     constexpr int rounds = 5;
-    constexpr double roundTime = 150000;
+    constexpr double roundTime = 100000;
     std::vector<std::vector<double>> times(runs.size());
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < runs.size(); ++i) {
-            const double start = cpuMicroseconds();
+            const double start = microseconds();
             double now = start;
-            int count = 0;
             do {
+                const double before = now;
                 runs[i]();
-                ++count;
-                now = cpuMicroseconds();
+                now = microseconds();
+                times[i].push_back(now - before);
             } while (now - start < roundTime);
-            times[i].push_back((now - start) / count);
         }
     }
     return medians(times);

@@ -6,8 +6,10 @@
 #      libdeflate (build/bench/bench/png_bench);
 #   2. i686 with the player's own flags, under Wine: decode against stb_image, inflate
 #      against zlib1.dll (build/bench-win32/bench/png_bench_player.exe).
-# Times are thread processor time, the decoders taking turns, so that other processes on a
-# shared machine weigh on each alike; still, run it on a quiet machine for figures to keep.
+# The decoders take turns, so that other processes on a shared machine weigh on each alike;
+# times are thread processor time (x86-64) or the median of single runs timed with the
+# performance counter (under Wine, whose thread times move in 10 ms steps). Still, run it on a
+# quiet machine for figures to keep.
 #
 #   scripts/png_bench.sh [native|win32]     (default: both)
 set -euo pipefail
