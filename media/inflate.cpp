@@ -149,6 +149,7 @@ struct Tables {
     uint32_t litLen[litLenTableSize];
     uint32_t distance[distanceTableSize];
     unsigned litLenRoot = litLenRootBits;  // litLenRootBits or litLenRootBitsPaired
+    bool literalPairs = false;             // whether a root entry may hold two literals
 };
 
 // RFC 1951 3.2.6: literal/length codes 0-143 have 8 bits, 144-255 9, 256-279 7, 280-287 8;
@@ -315,7 +316,7 @@ private:
             !buildTable(lengths + litLenCount, distanceCount, meanings().distance,
                         distanceRootBits, tables.distance, distanceTableSize, anyIncomplete))
             return inflateBadCodeLengths;
-        pairLiterals(tables.litLen, tables.litLenRoot, shortest);
+        tables.literalPairs = pairLiterals(tables.litLen, tables.litLenRoot, shortest);
         return codedBlock(tables);
     }
 
@@ -372,7 +373,7 @@ private:
     //   all there the code goes first and the extra bits come after one more refill.
     // The root entry of the next symbol is looked up as soon as its bits are known, so that
     // the table load overlaps the output of the symbol before it.
-    template <typename Word, bool bmi2, unsigned rootBits>
+    template <typename Word, bool bmi2, unsigned rootBits, bool pairs>
     __attribute__((always_inline)) bool codedBlockFast(const Tables& tables,
                                                        InflateResult& result) {
         constexpr bool narrow = sizeof(Word) == 4;
@@ -423,13 +424,13 @@ private:
             if (entry & kindLiteral) {
                 uint32_t literals = entry;
                 entry = tables.litLen[bits & rootMask];
-                out = putLiterals(out, literals);
+                out = putLiterals<pairs>(out, literals);
                 if (entry & kindLiteral) {
                     for (int more = 0; more < moreLiterals && (entry & kindLiteral); ++more) {
                         consume(entry);
                         literals = entry;
                         if constexpr (!narrow) entry = tables.litLen[bits & rootMask];
-                        out = putLiterals(out, literals);
+                        out = putLiterals<pairs>(out, literals);
                     }
                     refill();
                     if constexpr (narrow) entry = tables.litLen[bits & rootMask];
@@ -529,37 +530,49 @@ private:
         return true;
     }
 
+    // The fast loop is built for each root size, with or without pairs of literals, whose masks
+    // and bit budgets are constants; each build is a function of its own, since inlined side
+    // by side the builds shared their registers worse. A 12-bit root is only taken for pairs.
+    template <bool bmi2>
+    bool fastLoopFor(const Tables& tables, InflateResult& result) {
+        if (tables.litLenRoot == litLenRootBitsPaired)
+            return fastLoopBuilt<bmi2, litLenRootBitsPaired, true>(tables, result);
+        if (tables.literalPairs) return fastLoopBuilt<bmi2, litLenRootBits, true>(tables, result);
+        return fastLoopBuilt<bmi2, litLenRootBits, false>(tables, result);
+    }
+
+    template <unsigned rootBits, bool pairs>
+    __attribute__((noinline)) bool codedBlockFastPlain(const Tables& tables, InflateResult& result) {
+        return codedBlockFast<FastWord, false, rootBits, pairs>(tables, result);
+    }
+
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     // The fast loop shifts by a variable count at every step; x86 processors with BMI2
     // (most since 2013, but not all that run the player) do that without tying the count to
     // CL and without touching the flags.
-    template <unsigned rootBits>
+    template <unsigned rootBits, bool pairs>
     __attribute__((target("bmi2"))) bool codedBlockFastBmi2(const Tables& tables,
                                                              InflateResult& result) {
-        return codedBlockFast<FastWord, true, rootBits>(tables, result);
+        return codedBlockFast<FastWord, true, rootBits, pairs>(tables, result);
+    }
+    template <bool bmi2, unsigned rootBits, bool pairs>
+    bool fastLoopBuilt(const Tables& tables, InflateResult& result) {
+        if constexpr (bmi2) return codedBlockFastBmi2<rootBits, pairs>(tables, result);
+        return codedBlockFastPlain<rootBits, pairs>(tables, result);
     }
     bool fastLoop(const Tables& tables, InflateResult& result) {
-        const bool paired = tables.litLenRoot == litLenRootBitsPaired;
-        if (useBmi2())
-            return paired ? codedBlockFastBmi2<litLenRootBitsPaired>(tables, result)
-                          : codedBlockFastBmi2<litLenRootBits>(tables, result);
-        return paired ? codedBlockFastPlain<litLenRootBitsPaired>(tables, result)
-                      : codedBlockFastPlain<litLenRootBits>(tables, result);
+        if (useBmi2()) return fastLoopFor<true>(tables, result);
+        return fastLoopFor<false>(tables, result);
     }
 #else
+    template <bool bmi2, unsigned rootBits, bool pairs>
+    bool fastLoopBuilt(const Tables& tables, InflateResult& result) {
+        return codedBlockFastPlain<rootBits, pairs>(tables, result);
+    }
     bool fastLoop(const Tables& tables, InflateResult& result) {
-        return tables.litLenRoot == litLenRootBitsPaired
-                   ? codedBlockFastPlain<litLenRootBitsPaired>(tables, result)
-                   : codedBlockFastPlain<litLenRootBits>(tables, result);
+        return fastLoopFor<false>(tables, result);
     }
 #endif
-
-    // The fast loop is built for each root size, whose mask and bit budgets are constants, as a
-    // function of its own: inlined side by side, the builds shared their registers worse.
-    template <unsigned rootBits>
-    __attribute__((noinline)) bool codedBlockFastPlain(const Tables& tables, InflateResult& result) {
-        return codedBlockFast<FastWord, false, rootBits>(tables, result);
-    }
 
     InflateResult codedBlock(const Tables& tables) {
         for (;;) {
@@ -604,9 +617,15 @@ private:
         }
     }
 
-    // Puts out the one or two literals of a root entry. Two bytes are stored either way (the
-    // fast loop's room covers the one past a single literal), so that no branch is taken.
+    // Puts out the one or two literals of a root entry. Where the table may pair them, two bytes
+    // are stored either way (the fast loop's room covers the one past a single literal), so
+    // that no branch is taken.
+    template <bool pairs>
     static uint8_t* putLiterals(uint8_t* out, uint32_t entry) {
+        if constexpr (!pairs) {
+            *out = static_cast<uint8_t>(value(entry));
+            return out + 1;
+        }
         uint16_t both = static_cast<uint16_t>(value(entry));
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
         both = __builtin_bswap16(both);

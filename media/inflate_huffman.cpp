@@ -151,8 +151,8 @@ unsigned litLenRootBitsFor(const uint8_t* lengths, unsigned* shortestLiteral) {
     return pairedAtTwelve > (uint64_t{1} << 30) / 10 ? litLenRootBitsPaired : litLenRootBits;
 }
 
-void pairLiterals(uint32_t* table, unsigned rootBits, unsigned shortestLiteral) {
-    if (2 * shortestLiteral > rootBits) return;
+bool pairLiterals(uint32_t* table, unsigned rootBits, unsigned shortestLiteral) {
+    if (2 * shortestLiteral > rootBits) return false;
     // An index's bits above the first code are the stream's next ones, and the entry at those
     // bits alone is the second code's if that code fits in them. Going down, the entry read
     // for the second code (at an index no higher) has not been paired yet.
@@ -167,6 +167,7 @@ void pairLiterals(uint32_t* table, unsigned rootBits, unsigned shortestLiteral) 
                           length + totalBits(second) <= rootBits;
         table[index] = both ? first + totalBits(second) + literalPair + (value(second) << 24) : first;
     }
+    return true;
 }
 
 }  // namespace huffman

@@ -87,8 +87,9 @@ unsigned litLenRootBitsFor(const uint8_t* lengths, unsigned* shortestLiteral);
 // makes the entry hold both: its bits to consume are the two codes', its code length the
 // first's alone (so that a reader taking one literal at a time takes the first). The fast loop
 // then puts out two literals for one table look-up. Only root entries are changed.
-// shortestLiteral, the length of the shortest literal code, only saves work: no pair is
-// looked for where even that code would not fit.
-void pairLiterals(uint32_t* table, unsigned rootBits, unsigned shortestLiteral);
+// shortestLiteral, the length of the shortest literal code, saves work: no pair is looked for
+// where even that code would not fit. False when no entry can hold two literals for that
+// reason, so that the reader of the table may leave pairs out.
+bool pairLiterals(uint32_t* table, unsigned rootBits, unsigned shortestLiteral);
 
 }  // namespace huffman
