@@ -336,16 +336,14 @@ private:
     // the loop needs no BMI2 intrinsics, which a compiler refuses outside a BMI2 function.
     template <bool bmi2, typename Word>
     static uint32_t lengthOrDistance(uint32_t entry, Word taken) {
-        Word extra;
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
         if constexpr (bmi2) {
+            Word extra;
             asm("bzhi %2, %1, %0" : "=r"(extra) : "rm"(taken), "r"(static_cast<Word>(entry)));
-        } else
-#endif
-        {
-            extra = taken & ~(~Word{0} << (entry & (8 * sizeof(Word) - 1)));
+            return value(entry) + static_cast<uint32_t>(extra >> ((entry >> 8) & (8 * sizeof(Word) - 1)));
         }
-        return value(entry) + static_cast<uint32_t>(extra >> ((entry >> 8) & (8 * sizeof(Word) - 1)));
+#endif
+        return baseWithExtra(entry, taken);
     }
 
     // Symbols are decoded here while the current piece holds inputMargin more bytes (four
@@ -555,24 +553,22 @@ private:
                                                              InflateResult& result) {
         return codedBlockFast<FastWord, true, rootBits, pairs>(tables, result);
     }
-    template <bool bmi2, unsigned rootBits, bool pairs>
-    bool fastLoopBuilt(const Tables& tables, InflateResult& result) {
-        if constexpr (bmi2) return codedBlockFastBmi2<rootBits, pairs>(tables, result);
-        return codedBlockFastPlain<rootBits, pairs>(tables, result);
-    }
-    bool fastLoop(const Tables& tables, InflateResult& result) {
-        if (useBmi2()) return fastLoopFor<true>(tables, result);
-        return fastLoopFor<false>(tables, result);
-    }
-#else
-    template <bool bmi2, unsigned rootBits, bool pairs>
-    bool fastLoopBuilt(const Tables& tables, InflateResult& result) {
-        return codedBlockFastPlain<rootBits, pairs>(tables, result);
-    }
-    bool fastLoop(const Tables& tables, InflateResult& result) {
-        return fastLoopFor<false>(tables, result);
-    }
 #endif
+
+    template <bool bmi2, unsigned rootBits, bool pairs>
+    bool fastLoopBuilt(const Tables& tables, InflateResult& result) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+        if constexpr (bmi2) return codedBlockFastBmi2<rootBits, pairs>(tables, result);
+#endif
+        return codedBlockFastPlain<rootBits, pairs>(tables, result);
+    }
+
+    bool fastLoop(const Tables& tables, InflateResult& result) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+        if (useBmi2()) return fastLoopFor<true>(tables, result);
+#endif
+        return fastLoopFor<false>(tables, result);
+    }
 
     InflateResult codedBlock(const Tables& tables) {
         for (;;) {

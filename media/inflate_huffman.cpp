@@ -155,10 +155,9 @@ bool pairLiterals(uint32_t* table, unsigned rootBits, unsigned shortestLiteral) 
     if (2 * shortestLiteral > rootBits) return false;
     // An index's bits above the first code are the stream's next ones, and the entry at those
     // bits alone is the second code's if that code fits in them. Going down, the entry read
-    // for the second code (at an index no higher) has not been paired yet.
-    // Any entry's bits to consume (at most 28) make a shift within range, so the second entry
-    // is read for every index and the choice made without a branch, which the mix of kinds
-    // would mispredict.
+    // for the second code (at an index no higher) has not been paired yet. Any entry's bits to
+    // consume (at most 28) make a shift within range, so the second entry is read for every
+    // index and the choice made without a branch, which the mix of kinds would mispredict.
     for (uint32_t index = 1u << rootBits; index-- > 0;) {
         const uint32_t first = table[index];
         const unsigned length = totalBits(first);
