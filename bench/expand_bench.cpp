@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "quiz/expand_block.h"
-#include "tools/lzw_compress.h"
+#include "core/quiz/expand_block.h"
+#include "pack/lib/lzw_compress.h"
 
 namespace {
 

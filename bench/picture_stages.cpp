@@ -20,8 +20,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "media/picture_loader.h"
-#include "media/png_decoder.h"
+#include "player/media/picture_loader.h"
+#include "player/media/png_decoder.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "media/inflate.h"
-#include "media/png_image.h"
+#include "core/media/inflate.h"
+#include "core/media/png_image.h"
 
 namespace bench {
 

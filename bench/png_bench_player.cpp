@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "bench/png_bench_files.h"
-#include "media/inflate.h"
-#include "media/png_image.h"
+#include "core/media/inflate.h"
+#include "core/media/png_image.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Benchmark of the web page (run by hand, never a test):
-//   node bench/web_page_bench.mjs [TAMZO_PACK]      (default build/native/tools/pack/tamzo-pack)
+//   node bench/web_page_bench.mjs [TAMZO_PACK]      (default build/native/pack/cli/tamzo-pack)
 // 1. Page weight beyond the media: the page of each sample less its embedded pictures and clips
 //    (goal: at most 300 kB).
 // 2. Time to a usable page (answer boxes built, saved progress regraded) for a 96-question
@@ -15,7 +15,7 @@ import { createRequire } from 'node:module';
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const require = createRequire(path.join(root, 'web', 'tests', 'package.json'));
 const { chromium } = require('playwright-core');
-const pack = process.argv[2] || path.join(root, 'build/native/tools/pack/tamzo-pack');
+const pack = process.argv[2] || path.join(root, 'build/native/pack/cli/tamzo-pack');
 const scratch = mkdtempSync(path.join(tmpdir(), 'tamzo-bench-'));
 
 function html(input, name) {

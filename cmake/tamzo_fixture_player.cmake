@@ -13,15 +13,15 @@ function(tamzo_fixture_player target dir)
     return()
   endif()
   set(player ${dir}/tamzo.exe)
-  configure_file(${PROJECT_SOURCE_DIR}/resources/version.h.in ${dir}/version.h @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/player/resources/version.h.in ${dir}/version.h @ONLY)
   add_custom_command(
     OUTPUT ${player}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/make_icons.py ${dir}
-    COMMAND ${TAMZO_MINGW_WINDRES} -I${PROJECT_SOURCE_DIR}/resources -I${dir}
-            ${PROJECT_SOURCE_DIR}/resources/tamzo.rc -O coff -o ${dir}/tamzo_res.o
+    COMMAND ${TAMZO_MINGW_WINDRES} -I${PROJECT_SOURCE_DIR}/player/resources -I${dir}
+            ${PROJECT_SOURCE_DIR}/player/resources/tamzo.rc -O coff -o ${dir}/tamzo_res.o
     COMMAND ${TAMZO_MINGW_CC} -s -mwindows ${PROJECT_SOURCE_DIR}/tests/native/pack/fixture_player.c
             ${dir}/tamzo_res.o -o ${player}
-    DEPENDS ${PROJECT_SOURCE_DIR}/tests/native/pack/fixture_player.c ${PROJECT_SOURCE_DIR}/resources/tamzo.rc
+    DEPENDS ${PROJECT_SOURCE_DIR}/tests/native/pack/fixture_player.c ${PROJECT_SOURCE_DIR}/player/resources/tamzo.rc
             ${PROJECT_SOURCE_DIR}/scripts/make_icons.py
     COMMENT "Building the stand-in player for the tamzo-pack tests")
   add_custom_target(${target} ALL DEPENDS ${player})

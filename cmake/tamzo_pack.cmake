@@ -4,7 +4,7 @@
 include(ExternalProject)
 
 set(TAMZO_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
-set(TAMZO_HOST_PACK ${TAMZO_HOST_TOOLS_DIR}/tools/pack/tamzo-pack CACHE INTERNAL "tamzo-pack for the build machine")
+set(TAMZO_HOST_PACK ${TAMZO_HOST_TOOLS_DIR}/pack/cli/tamzo-pack CACHE INTERNAL "tamzo-pack for the build machine")
 
 ExternalProject_Add(tamzo_host_tools
   SOURCE_DIR ${PROJECT_SOURCE_DIR}

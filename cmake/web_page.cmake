@@ -6,7 +6,7 @@
 find_program(TAMZO_EMXX em++)
 set(TAMZO_EMSCRIPTEN_TOOLCHAIN /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 if(NOT TAMZO_EMXX OR NOT EXISTS ${TAMZO_EMSCRIPTEN_TOOLCHAIN} OR TAMZO_TOOLS_ONLY)
-  set(TAMZO_PAGE_TEMPLATE_SOURCE ${PROJECT_SOURCE_DIR}/tools/pack/page_template_none.cpp)
+  set(TAMZO_PAGE_TEMPLATE_SOURCE ${PROJECT_SOURCE_DIR}/pack/lib/page_template_none.cpp)
   set(TAMZO_WEB_CORE "" CACHE INTERNAL "")
   return()
 endif()
@@ -34,6 +34,6 @@ add_custom_command(
   DEPENDS tamzo_web_page ${page} ${PROJECT_SOURCE_DIR}/web/embed_page.cmake
   COMMENT "Putting the web page into tamzo-pack"
   VERBATIM)
-# tamzo_pack_lib is declared one directory up; it learns of the generated source this way.
+# tamzo_pack_lib is declared in pack/lib; it learns of the generated source this way.
 add_custom_target(tamzo_page_template DEPENDS ${TAMZO_PAGE_TEMPLATE_SOURCE})
 set_source_files_properties(${TAMZO_PAGE_TEMPLATE_SOURCE} TARGET_DIRECTORY tamzo_pack_lib PROPERTIES GENERATED ON)

@@ -19,8 +19,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}
 out=$root/build/startup-bench
-pack=$root/build/win32/host-tools/tools/pack/tamzo-pack
-player=${TAMZO_PLAYER:-$root/build/win32/app/tamzo.exe}  # another player: TAMZO_PLAYER=path
+pack=$root/build/win32/host-tools/pack/cli/tamzo-pack
+player=${TAMZO_PLAYER:-$root/build/win32/player/tamzo.exe}  # another player: TAMZO_PLAYER=path
 for f in "$pack" "$player"; do
   [ -x "$f" ] || [ -f "$f" ] || { echo "missing $f: build the win32 preset first" >&2; exit 1; }
 done
@@ -83,9 +83,10 @@ fi
 cxx="i686-w64-mingw32-g++-posix -std=c++17 -O2 -static -DWIN32_LEAN_AND_MEAN -DNOMINMAX -I$root"
 $cxx -o "$out/startup_launcher.exe" "$root/bench/startup_launcher.cpp" -lpsapi
 # The stage profile links the player's own picture code, built as the player builds it.
-media=$root/media
-$cxx -o "$out/picture_stages.exe" "$root/bench/picture_stages.cpp" "$media/picture_loader.cpp" \
-  "$media/picture_fit_size.cpp" "$media/jpeg_frame_size.cpp" "$media"/png_*.cpp "$media"/inflate*.cpp \
+core=$root/core/media
+$cxx -o "$out/picture_stages.exe" "$root/bench/picture_stages.cpp" "$root/player/media/picture_loader.cpp" \
+  "$root/player/media/png_decoder_win.cpp" "$core/picture_fit_size.cpp" "$core/jpeg_frame_size.cpp" \
+  "$core"/png_*.cpp "$core"/inflate*.cpp \
   -lole32 -loleaut32 -luuid -lgdi32 -luser32 -lpsapi
 
 cd "$out"

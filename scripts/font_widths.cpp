@@ -1,12 +1,12 @@
 // Prints the advance widths of the player's fonts, as GDI draws them in the project's Wine
 // prefix (scripts/wine-fonts.reg maps them to the fonts of Windows' metrics), as the C++
-// table tools/pack/font_widths.inc that tamzo-pack's text fit check reads.
+// table pack/lib/font_widths.inc that tamzo-pack's text fit check reads.
 // Built and run by scripts/make_font_widths.sh.
 #include <windows.h>
 
 #include <cstdio>
 
-#include "tools/pack/player_font_gdi.h"
+#include "pack/lib/player_font_gdi.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ cmake --build --preset win32
 
 quiz=${1:-}
 if [ -z "$quiz" ]; then
-  for candidate in build/win32/samples/texte.exe build/win32/app/tamzo.exe; do
+  for candidate in build/win32/samples/texte.exe build/win32/player/tamzo.exe; do
     [ -f "$candidate" ] && { quiz=$candidate; break; }
   done
 fi

@@ -23,7 +23,7 @@ scripts/with-wine.sh ctest --preset win32
 echo "== web page: wasm build, then the page in headless chromium"
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm
-TAMZO_PACK="$root/build/native/tools/pack/tamzo-pack" TAMZO_SAMPLES="$root/samples" \
+TAMZO_PACK="$root/build/native/pack/cli/tamzo-pack" TAMZO_SAMPLES="$root/samples" \
   TAMZO_SAMPLE_EXES="$root/build/win32/samples" TAMZO_SCREENSHOTS="$root/build/web-screenshots" \
   node --test web/tests/browser.test.mjs
 

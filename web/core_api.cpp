@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "media/picture_fit_size.h"
-#include "media/png_image.h"
-#include "quiz/link_block.h"
-#include "quiz/package_sequence.h"
-#include "ui/answer_box_numbers.h"
-#include "ui/answer_text.h"
-#include "ui/link_target.h"
-#include "ui/word_count.h"
+#include "core/media/picture_fit_size.h"
+#include "core/media/png_image.h"
+#include "core/quiz/link_block.h"
+#include "core/quiz/package_sequence.h"
+#include "core/quiz/answer_box_numbers.h"
+#include "core/ui/answer_text.h"
+#include "core/ui/link_target.h"
+#include "core/ui/word_count.h"
 #include "web/page_state.h"
 #include "web/png_rgba.h"
 #include "web/record_dump.h"

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "quiz/progress_lines.h"
-#include "ui/answer_box_numbers.h"
-#include "ui/answer_flow.h"
-#include "ui/answer_text.h"
-#include "ui/row_hiding.h"
+#include "core/quiz/progress_lines.h"
+#include "core/quiz/answer_box_numbers.h"
+#include "core/ui/answer_flow.h"
+#include "core/ui/answer_text.h"
+#include "core/ui/row_hiding.h"
 
 namespace {
 

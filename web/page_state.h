@@ -2,10 +2,10 @@
 // The state of play of the web page: what the Windows player keeps in its controls (the
 // texts of the answer boxes, the words of the feedback labels, which hint lines and answer
 // pictures show, "Cacher") kept in plain arrays, and the answer check's consequences applied
-// to them. Grading itself is the core's (ui/answer_text.h).
+// to them. Grading itself is the core's (core/ui/answer_text.h).
 #include <cstddef>
 
-#include "quiz/quiz_record.h"
+#include "core/quiz/quiz_record.h"
 
 constexpr int kPageMaxBoxes = 2 * kMaxQuestions;
 constexpr int kPageWordSize = 16;

@@ -1,6 +1,6 @@
 #include "web/png_rgba.h"
 
-#include "media/png_image.h"
+#include "core/media/png_image.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "web/record_dump.h"
 
-#include "ui/answer_box_numbers.h"
+#include "core/quiz/answer_box_numbers.h"
 
 namespace {
 

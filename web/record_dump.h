@@ -4,6 +4,6 @@
 // loader are compared through it.
 #include <string>
 
-#include "quiz/package_sequence.h"
+#include "core/quiz/package_sequence.h"
 
 std::string dumpQuizRecord(const QuizRecord& rec, PackageLoadResult result);

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "media/inflate.h"
+#include "core/media/inflate.h"
 
 namespace {
 

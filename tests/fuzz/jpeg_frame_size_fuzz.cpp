@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "media/jpeg_frame_size.h"
+#include "core/media/jpeg_frame_size.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<uint8_t[]> copy(new uint8_t[size ? size : 1]);

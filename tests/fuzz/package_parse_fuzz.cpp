@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "quiz/package_parse.h"
+#include "core/quiz/package_parse.h"
 
 namespace {
 

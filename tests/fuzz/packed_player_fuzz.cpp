@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/pack/packed_player.h"
-#include "tools/pack/quiz_media.h"
+#include "pack/lib/packed_player.h"
+#include "pack/lib/quiz_media.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <initializer_list>
 #include <memory>
 
-#include "quiz/package_parse.h"
-#include "ui/answer_box_numbers.h"
-#include "ui/answer_text.h"
+#include "core/quiz/package_parse.h"
+#include "core/quiz/answer_box_numbers.h"
+#include "core/ui/answer_text.h"
 #include "web/page_state.h"
 
 namespace {

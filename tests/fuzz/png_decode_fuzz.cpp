@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "media/png_image.h"
+#include "core/media/png_image.h"
 
 namespace {
 

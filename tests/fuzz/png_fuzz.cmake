@@ -6,8 +6,8 @@ tamzo_fuzz_target(png_decode_fuzz png_decode_fuzz.cpp)
 tamzo_fuzz_target(inflate_fuzz inflate_fuzz.cpp)
 target_link_libraries(inflate_fuzz PRIVATE ZLIB::ZLIB)
 # The inflater's fast loop for 32-bit processors (the player's), on this 64-bit build.
-tamzo_fuzz_target(inflate_narrow_fuzz inflate_fuzz.cpp ${PROJECT_SOURCE_DIR}/media/inflate.cpp
-                  ${PROJECT_SOURCE_DIR}/media/inflate_huffman.cpp)
+tamzo_fuzz_target(inflate_narrow_fuzz inflate_fuzz.cpp ${PROJECT_SOURCE_DIR}/core/media/inflate.cpp
+                  ${PROJECT_SOURCE_DIR}/core/media/inflate_huffman.cpp)
 target_compile_definitions(inflate_narrow_fuzz PRIVATE TAMZO_INFLATE_NARROW)
 target_link_libraries(inflate_narrow_fuzz PRIVATE ZLIB::ZLIB)
 

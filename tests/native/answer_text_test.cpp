@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/answer_text.h"
-#include "ui/word_count.h"
+#include "core/ui/answer_text.h"
+#include "core/ui/word_count.h"
 
 namespace {
 

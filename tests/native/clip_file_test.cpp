@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "media/clip_file.h"
+#include "core/media/clip_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz/expand_block.h"
+#include "core/quiz/expand_block.h"
 #include "tests/native/lzw_test_stream.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ui/header_layout.h"
-#include "ui/link_target.h"
+#include "core/ui/header_layout.h"
+#include "core/ui/link_target.h"
 
 namespace {
 

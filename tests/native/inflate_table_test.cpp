@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "media/inflate_huffman.h"
+#include "core/media/inflate_huffman.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "media/inflate.h"
+#include "core/media/inflate.h"
 #include "tests/native/zlib_streams.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "media/jpeg_frame_size.h"
+#include "core/media/jpeg_frame_size.h"
 
 namespace {
 

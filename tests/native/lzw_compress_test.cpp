@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "quiz/expand_block.h"
+#include "core/quiz/expand_block.h"
 #include "tests/native/lzw_test_stream.h"
-#include "tools/lzw_compress.h"
+#include "pack/lib/lzw_compress.h"
 
 namespace {
 

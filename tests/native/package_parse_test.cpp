@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "quiz/expand_block.h"
-#include "quiz/link_block.h"
-#include "quiz/package_parse.h"
+#include "core/quiz/expand_block.h"
+#include "core/quiz/link_block.h"
+#include "core/quiz/package_parse.h"
 #include "tests/package_builder.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "quiz/expand_block.h"
-#include "quiz/package_parse.h"
+#include "core/quiz/expand_block.h"
+#include "core/quiz/package_parse.h"
 #include "tests/package_builder.h"
-#include "tools/lzw_compress.h"
+#include "pack/lib/lzw_compress.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "media/picture_fit_size.h"
+#include "core/media/picture_fit_size.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "media/png_image.h"
+#include "core/media/png_image.h"
 
 namespace pngtest {
 

@@ -18,7 +18,7 @@ tamzo_native_test(picture_fit_size_test picture_fit_size_test.cpp)
 
 # The same tests over the inflater's fast loop for 32-bit processors, which the player runs
 # (this build's own processor takes the 64-bit loop).
-set(narrow_inflater ${PROJECT_SOURCE_DIR}/media/inflate.cpp ${PROJECT_SOURCE_DIR}/media/inflate_huffman.cpp)
+set(narrow_inflater ${PROJECT_SOURCE_DIR}/core/media/inflate.cpp ${PROJECT_SOURCE_DIR}/core/media/inflate_huffman.cpp)
 foreach(name inflate png_conformance png_malformed)
   tamzo_png_test(${name}_narrow_test ${name}_test.cpp ${narrow_inflater})
   target_compile_definitions(${name}_narrow_test PRIVATE TAMZO_INFLATE_NARROW)

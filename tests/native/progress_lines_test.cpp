@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "quiz/progress_lines.h"
-#include "ui/answer_box_numbers.h"
+#include "core/quiz/progress_lines.h"
+#include "core/quiz/answer_box_numbers.h"
 
 namespace {
 

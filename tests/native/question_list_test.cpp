@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "quiz/quiz_record.h"
+#include "core/quiz/quiz_record.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/row_hiding.h"
+#include "core/ui/row_hiding.h"
 
 bool operator==(const RowAction& a, const RowAction& b) {
     return a.kind == b.kind && a.question == b.question && a.amount == b.amount && a.sign == b.sign;

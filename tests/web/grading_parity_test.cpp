@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/pack/cp1252.h"
-#include "ui/answer_text.h"
+#include "pack/lib/cp1252.h"
+#include "core/ui/answer_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/answer_text.h"
+#include "core/ui/answer_text.h"
 #include "web/page_state.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "quiz/link_block.h"
-#include "quiz/package_sequence.h"
+#include "core/quiz/link_block.h"
+#include "core/quiz/package_sequence.h"
 #include "web/record_dump.h"
 
 namespace {

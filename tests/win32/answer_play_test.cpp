@@ -2,9 +2,9 @@
 // of the answer boxes, F1 spreading, and answers saved and restored through the progress file.
 #include <windows.h>
 
-#include "quiz/progress_file.h"
+#include "player/quiz/progress_file.h"
 #include "tests/win32/panel_fixture.h"
-#include "ui/answer_text.h"
+#include "core/ui/answer_text.h"
 
 namespace {
 

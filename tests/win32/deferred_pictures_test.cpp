@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tests/win32/panel_fixture.h"
-#include "ui/deferred_pictures.h"
-#include "ui/scroll_requests.h"
+#include "player/ui/deferred_pictures.h"
+#include "player/ui/scroll_requests.h"
 
 namespace {
 

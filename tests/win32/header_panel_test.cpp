@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "quiz/current_quiz.h"
-#include "resources/resource_ids.h"
-#include "ui/header_panel.h"
+#include "player/quiz/current_quiz.h"
+#include "player/resources/resource_ids.h"
+#include "player/ui/header_panel.h"
 
 namespace {
 

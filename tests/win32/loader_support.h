@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "quiz/quiz_record.h"
+#include "core/quiz/quiz_record.h"
 
 namespace loadertest {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "ui/answer_text.h"
+#include "core/ui/answer_text.h"
 
 namespace {
 

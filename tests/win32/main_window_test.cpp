@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "app/app_state.h"
-#include "quiz/current_quiz.h"
-#include "ui/scroll_requests.h"
+#include "player/app/app_state.h"
+#include "player/quiz/current_quiz.h"
+#include "player/ui/scroll_requests.h"
 
 namespace {
 

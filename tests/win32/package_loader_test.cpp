@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "quiz/link_block.h"
-#include "quiz/package_loader.h"
-#include "quiz/package_parse.h"
+#include "core/quiz/link_block.h"
+#include "player/quiz/package_loader.h"
+#include "core/quiz/package_parse.h"
 #include "tests/package_builder.h"
 #include "tests/win32/loader_support.h"
-#include "tools/lzw_compress.h"
+#include "pack/lib/lzw_compress.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "quiz/current_quiz.h"
-#include "quiz/quiz_record.h"
-#include "resources/resource_ids.h"
+#include "player/quiz/current_quiz.h"
+#include "core/quiz/quiz_record.h"
+#include "player/resources/resource_ids.h"
 #include "tests/win32/play_support.h"
-#include "ui/answer_box_numbers.h"
-#include "ui/answer_check.h"
-#include "ui/question_panel.h"
+#include "core/quiz/answer_box_numbers.h"
+#include "player/ui/answer_check.h"
+#include "player/ui/question_panel.h"
 
 struct ControlInfo {
     int id;

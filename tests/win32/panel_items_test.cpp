@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/panel_items.h"
+#include "player/ui/panel_items.h"
 
 namespace {
 

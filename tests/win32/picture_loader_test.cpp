@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "media/picture_loader.h"
+#include "player/media/picture_loader.h"
 #include "picture_test_ids.h"
 #include "tests/win32/message_box_watch.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "media/png_decoder.h"
+#include "player/media/png_decoder.h"
 #include "picture_test_ids.h"
 
 namespace {

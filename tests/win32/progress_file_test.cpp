@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "quiz/progress_file.h"
+#include "player/quiz/progress_file.h"
 #include "tests/win32/play_support.h"
-#include "ui/answer_box_numbers.h"
+#include "core/quiz/answer_box_numbers.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // classes, styles, places and texts, the content size, scrolling and label colours.
 #include <windows.h>
 
-#include "media/media_host.h"
-#include "media/media_player.h"
-#include "quiz/progress_file.h"
+#include "player/media/media_host.h"
+#include "player/media/media_player.h"
+#include "player/quiz/progress_file.h"
 #include "tests/win32/panel_fixture.h"
-#include "ui/answer_text.h"
-#include "ui/scroll_requests.h"
+#include "core/ui/answer_text.h"
+#include "player/ui/scroll_requests.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ TEST_F(QuestionPanelTest, MediaRowsHostsButtonsAndTabOrder) {
         EXPECT_NE(SendMessageA(item(7001), BM_GETIMAGE, IMAGE_ICON, 0), 0);
         DestroyWindow(panel);
         panel = nullptr;
-        shutdownMediaHost(nullptr);
+        shutdownMediaHost(nullptr, releaseRowPlayers);
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quiz/quiz_record.h"
+#include "core/quiz/quiz_record.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "tests/win32/panel_fixture.h"
-#include "ui/row_layout.h"
-#include "ui/scroll_requests.h"
+#include "player/ui/row_layout.h"
+#include "player/ui/scroll_requests.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "quiz/quiz_record.h"
-#include "ui/row_hiding.h"
-#include "ui/row_moves.h"
+#include "core/quiz/quiz_record.h"
+#include "core/ui/row_hiding.h"
+#include "player/ui/row_moves.h"
 
 namespace {
 

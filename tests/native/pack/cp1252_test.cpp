@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/pack/cp1252.h"
+#include "pack/lib/cp1252.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "tests/native/pack/hostile_players.h"
 #include "tests/native/pack/temp_folder.h"
-#include "tools/pack/pack_commands.h"
+#include "pack/lib/pack_commands.h"
 
 namespace fs = std::filesystem;
 

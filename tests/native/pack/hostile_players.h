@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/pack/pe_image.h"
-#include "tools/pack/resource_tree.h"
+#include "pack/lib/pe_image.h"
+#include "pack/lib/resource_tree.h"
 
 struct HostileSection {
     std::string name;

@@ -4,15 +4,15 @@
 
 #include <cstring>
 
-#include "quiz/expand_block.h"
+#include "core/quiz/expand_block.h"
 #include "tests/native/pack/pe_fixture.h"
-#include "tools/lzw_compress.h"
-#include "tools/pack/html_export.h"
-#include "tools/pack/link_scan.h"
-#include "tools/pack/package_blocks.h"
-#include "tools/pack/page_template.h"
-#include "tools/pack/pe_writer.h"
-#include "tools/pack/quiz_media.h"
+#include "pack/lib/lzw_compress.h"
+#include "pack/lib/html_export.h"
+#include "pack/lib/link_scan.h"
+#include "pack/lib/package_blocks.h"
+#include "pack/lib/page_template.h"
+#include "pack/lib/pe_writer.h"
+#include "pack/lib/quiz_media.h"
 
 namespace {
 

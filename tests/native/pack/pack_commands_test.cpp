@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "tests/native/pack/pe_fixture.h"
-#include "tools/pack/pack_commands.h"
-#include "tools/pack/pe_writer.h"
+#include "pack/lib/pack_commands.h"
+#include "pack/lib/pe_writer.h"
 
 namespace fs = std::filesystem;
 

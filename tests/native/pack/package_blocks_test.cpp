@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "quiz/expand_block.h"
-#include "quiz/package_parse.h"
-#include "tools/lzw_compress.h"
-#include "tools/pack/package_blocks.h"
+#include "core/quiz/expand_block.h"
+#include "core/quiz/package_parse.h"
+#include "pack/lib/lzw_compress.h"
+#include "pack/lib/package_blocks.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "tests/native/pack/pe_fixture.h"
-#include "tools/pack/pe_writer.h"
+#include "pack/lib/pe_writer.h"
 
 namespace {
 

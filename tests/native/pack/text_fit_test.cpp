@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/native/pack/validation_helpers.h"
-#include "tools/pack/text_fit.h"
+#include "pack/lib/text_fit.h"
 
 namespace {
 

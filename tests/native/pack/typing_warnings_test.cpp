@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/pack/typing_warnings.h"
+#include "pack/lib/typing_warnings.h"
 
 namespace {
 

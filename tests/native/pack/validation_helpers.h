@@ -2,10 +2,10 @@
 // Helpers of the validation tests: read and check a TOML text as tamzo-pack does.
 #include <string>
 
-#include "tools/pack/diagnostics.h"
-#include "tools/pack/quiz_check.h"
-#include "tools/pack/quiz_media.h"
-#include "tools/pack/quiz_toml.h"
+#include "pack/lib/diagnostics.h"
+#include "pack/lib/quiz_check.h"
+#include "pack/lib/quiz_media.h"
+#include "pack/lib/quiz_toml.h"
 
 inline std::string oneQuestion(const std::string& body = "reponse = \"Paris\"\n") {
     return "[[question]]\nenonce = \"Capitale ?\"\n" + body;

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "media/media_host.h"
-#include "media/media_player.h"
-#include "quiz/current_quiz.h"
-#include "quiz/quiz_record.h"
+#include "player/media/media_host.h"
+#include "player/media/media_player.h"
+#include "player/quiz/current_quiz.h"
+#include "core/quiz/quiz_record.h"
 #include "tests/win32/media/sample_videos.h"
 #include "tests/win32/media/sound_monitor.h"
 #include "tests/win32/play_support.h"
@@ -156,7 +156,7 @@ protected:
 
     void TearDown() override {
         deleteLastMediaFile();
-        shutdownMediaHost(main);
+        shutdownMediaHost(main, releaseRowPlayers);
         theQuiz = nullptr;
         delete rec;
     }

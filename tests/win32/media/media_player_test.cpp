@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "media/media_host.h"
-#include "media/media_player.h"
-#include "quiz/current_quiz.h"
-#include "quiz/quiz_record.h"
+#include "player/media/media_host.h"
+#include "player/media/media_player.h"
+#include "player/quiz/current_quiz.h"
+#include "core/quiz/quiz_record.h"
 #include "tests/win32/play_support.h"
 
 namespace {
@@ -76,7 +76,7 @@ protected:
 
     void TearDown() override {
         deleteLastMediaFile();
-        shutdownMediaHost(main);
+        shutdownMediaHost(main, releaseRowPlayers);
         if (IsWindow(main)) DestroyWindow(main);
         theQuiz = nullptr;
         delete rec;
@@ -204,7 +204,7 @@ TEST_F(MediaPlayers, ShutdownDestroysTheMainWindowOnlyInTheMediaKinds) {
         EXPECT_EQ(mediaAttachControl() != nullptr, c.destroyed) << "mode " << c.mode;
         HWND window = CreateWindowExA(0, "Static", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                                       GetModuleHandleA(nullptr), nullptr);
-        shutdownMediaHost(window);
+        shutdownMediaHost(window, releaseRowPlayers);
         EXPECT_EQ(!IsWindow(window), c.destroyed) << "mode " << c.mode;
         EXPECT_EQ(mediaAttachControl(), nullptr) << "mode " << c.mode;
         if (IsWindow(window)) DestroyWindow(window);

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "tools/pack/player_font_gdi.h"
-#include "tools/pack/text_fit.h"
+#include "pack/lib/player_font_gdi.h"
+#include "pack/lib/text_fit.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quiz/package_loader.h"
+#include "player/quiz/package_loader.h"
 #include "tests/win32/loader_support.h"
 
 namespace {

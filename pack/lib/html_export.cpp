@@ -1,0 +1,203 @@
+#include "pack/lib/html_export.h"
+
+#include <cstring>
+#include <filesystem>
+
+#include "core/quiz/package_parse.h"
+#include "pack/lib/cp1252.h"
+#include "pack/lib/link_scan.h"
+#include "pack/lib/media_paths.h"
+#include "pack/lib/output_files.h"
+#include "pack/lib/pack_files.h"
+#include "pack/lib/package_blocks.h"
+#include "pack/lib/page_template.h"
+#include "pack/lib/pe_image.h"
+#include "pack/lib/quiz_media.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Markers of the template, replaced once each.
+constexpr char kTitleMarker[] = "@QUIZ_TITLE@";
+constexpr char kPackageMarker[] = "@QUIZ_PACKAGE@";
+constexpr char kMediaMarker[] = "@QUIZ_MEDIA@";
+
+const ResourceName kImg = ResourceName::string("IMG");
+const ResourceName kPatch = ResourceName::string("PATCH");
+
+std::string escapeHtml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool startsWith(const std::vector<uint8_t>& data, const char* magic, size_t size) {
+    return data.size() >= size && std::memcmp(data.data(), magic, size) == 0;
+}
+
+// The type the browser is told. A clip's type follows the player's own extension rule.
+std::string mediaType(const std::vector<uint8_t>& data) {
+    if (startsWith(data, "\xFF\xD8", 2)) return "image/jpeg";
+    if (startsWith(data, "\x89PNG", 4)) return "image/png";
+    if (startsWith(data, "GIF8", 4)) return "image/gif";
+    if (startsWith(data, "BM", 2)) return "image/bmp";
+    std::string extension = clipExtension(data);
+    if (extension == "MP3") return "audio/mpeg";
+    if (extension == "WAV") return "audio/wav";
+    if (extension == "AVI") return "video/x-msvideo";
+    if (extension == "WMV") return "video/x-ms-wmv";
+    if (extension == "MPG") return "video/mpeg";
+    return "application/octet-stream";
+}
+
+const ResourceEntry* find(const std::vector<ResourceEntry>& entries, const ResourceName& type, uint16_t id) {
+    for (const ResourceEntry& e : entries)
+        if (e.type == type && e.name == ResourceName::number(id)) return &e;
+    return nullptr;
+}
+
+// "q7" is picture or clip 7, "a7" answer picture 7, as the player finds them: the IMG
+// resource first, else the PNG under RT_RCDATA; answer pictures stored in IMG have their two
+// 4-bit halves exchanged.
+std::string mediaJson(const std::vector<ResourceEntry>& media) {
+    std::string json = "{";
+    auto add = [&json](const std::string& key, const std::vector<uint8_t>& data) {
+        if (json.size() > 1) json += ",";
+        json += "\"" + key + "\":{\"type\":\"" + mediaType(data) + "\",\"data\":\"" + base64(data.data(), data.size()) + "\"}";
+    };
+    const ResourceName rcdata = ResourceName::number(kRtRcdata);
+    for (uint16_t n = 1; n <= kPackMaxQuestions; ++n) {
+        const ResourceEntry* q = find(media, kImg, kQuestionMediaBase + n);
+        if (!q) q = find(media, rcdata, kQuestionMediaBase + n);
+        if (q) add("q" + std::to_string(n), q->data);
+        if (const ResourceEntry* a = find(media, kImg, kAnswerPictureBase + n)) {
+            std::vector<uint8_t> plain = a->data;
+            exchangeNibbles(plain);
+            add("a" + std::to_string(n), plain);
+        } else if (const ResourceEntry* png = find(media, rcdata, kAnswerPictureBase + n)) {
+            add("a" + std::to_string(n), png->data);
+        }
+    }
+    return json + "}";
+}
+
+std::string packageJson(const PagePackage& package) {
+    return "{\"link\":\"" + base64(package.link.data(), package.link.size()) + "\",\"questions\":\"" +
+           base64(package.questions.data(), package.questions.size()) + "\",\"codes\":\"" +
+           base64(package.codes.data(), package.codes.size()) + "\"}";
+}
+
+// Browsers play WAV and MP3 (and the pictures); the player's other clip formats stay silent
+// in the page, which then says so on its row.
+void warnUnplayableClips(const std::vector<ResourceEntry>& media, const std::string& path, std::ostream& err) {
+    for (uint16_t n = 1; n <= kPackMaxQuestions; ++n) {
+        const ResourceEntry* clip = find(media, kImg, kQuestionMediaBase + n);
+        if (!clip) continue;
+        std::string type = mediaType(clip->data);
+        if (type.rfind("image/", 0) == 0 || type == "audio/mpeg" || type == "audio/wav") continue;
+        err << path << ": avertissement: question " << n << ": clip " << clipExtension(clip->data)
+            << " que les navigateurs ne lisent pas (WAV et MP3 se lisent partout)\n";
+    }
+}
+
+void replaceOnce(std::string& text, const std::string& marker, const std::string& value) {
+    size_t at = text.find(marker);
+    if (at != std::string::npos) text.replace(at, marker.size(), value);
+}
+
+bool endsWithExe(const std::string& path) {
+    std::string extension = fs::u8path(path).extension().u8string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".exe";
+}
+
+int packageFromQuiz(const std::string& path, PagePackage& package, std::ostream& err) {
+    QuizModel quiz;
+    Diagnostics diags(path);
+    if (int code = loadQuiz(path, quiz, diags, err)) return code;
+    std::string problem;
+    CompressedPackage compressed;
+    if (!compressPackage(quiz, true, compressed, problem)) return fail(err, path, problem, kExitRefused);
+    package.link = compressed.link;
+    package.questions = compressed.questions;
+    package.codes = compressed.codes;
+    if (!mediaResources(quiz, utf8FromPath(quizFolder(path)), package.media, problem))
+        return fail(err, path, problem, kExitFiles);
+    package.title = cp1252ToUtf8(quiz.title);
+    return 0;
+}
+
+int packageFromExecutable(const std::string& path, PagePackage& package, std::ostream& err) {
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    if (!readWholeFile(path, bytes, problem)) return fail(err, path, problem, kExitFiles);
+    PeImage image;
+    std::vector<ResourceEntry> resources;
+    if (!readPeImage(std::move(bytes), image, problem) || !readResources(image, resources, problem))
+        return fail(err, path, problem, kExitRefused);
+    if (findLinkBlock(image, package.link) == LinkBlockSource::Defaults) err << printableText(path) << ": " << kNoLinkBlockWarning << '\n';
+    const ResourceEntry* questions = find(resources, kPatch, kQuestionBlockId);
+    const ResourceEntry* codes = find(resources, kPatch, kCodeBlockId);
+    // The page plays what the player would: without PATCH 104 that is the player's own
+    // fallback quiz, so a missing block is kept missing rather than refused.
+    if (questions) package.questions = questions->data;
+    if (codes) package.codes = codes->data;
+    for (ResourceEntry& e : resources)
+        if (isQuizResource(e) && !(e.type == kPatch)) package.media.push_back(std::move(e));
+    QuizModel quiz;
+    bool scrambled = false;
+    if (questions && readQuestionBlock(questions->data, quiz, scrambled, problem)) package.title = cp1252ToUtf8(quiz.title);
+    return 0;
+}
+
+}  // namespace
+
+std::string base64(const uint8_t* data, size_t size) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((size + 2) / 3 * 4);
+    for (size_t i = 0; i < size; i += 3) {
+        uint32_t chunk = uint32_t{data[i]} << 16;
+        if (i + 1 < size) chunk |= uint32_t{data[i + 1]} << 8;
+        if (i + 2 < size) chunk |= data[i + 2];
+        out += digits[chunk >> 18 & 63];
+        out += digits[chunk >> 12 & 63];
+        out += i + 1 < size ? digits[chunk >> 6 & 63] : '=';
+        out += i + 2 < size ? digits[chunk & 63] : '=';
+    }
+    return out;
+}
+
+std::string buildPage(const PagePackage& package) {
+    if (kPageTemplateSize == 0) return {};
+    std::string page(reinterpret_cast<const char*>(kPageTemplate), kPageTemplateSize);
+    // The title goes in last: it is the author's text and may hold a marker, which would
+    // otherwise be found before the real one.
+    replaceOnce(page, kPackageMarker, packageJson(package));
+    replaceOnce(page, kMediaMarker, mediaJson(package.media));
+    replaceOnce(page, kTitleMarker, escapeHtml(package.title.empty() ? "Tamzo" : package.title));
+    return page;
+}
+
+int htmlCommand(const std::string& inputPath, const std::string& outputPath, std::ostream& err) {
+    if (kPageTemplateSize == 0)
+        return fail(err, outputPath, "cette copie de tamzo-pack a ete construite sans la page web (Emscripten absent)",
+                    kExitRefused);
+    PagePackage package;
+    int code = endsWithExe(inputPath) ? packageFromExecutable(inputPath, package, err)
+                                      : packageFromQuiz(inputPath, package, err);
+    if (code) return code;
+    warnUnplayableClips(package.media, inputPath, err);
+    std::string problem;
+    if (!writeFileAtomically(fs::u8path(outputPath), buildPage(package), problem)) return fail(err, outputPath, problem, kExitFiles);
+    return 0;
+}

@@ -1,0 +1,187 @@
+#include "pack/lib/pack_commands.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/quiz/package_parse.h"
+#include "pack/lib/cp1252.h"
+#include "pack/lib/link_scan.h"
+#include "pack/lib/media_paths.h"
+#include "pack/lib/output_files.h"
+#include "pack/lib/pack_files.h"
+#include "pack/lib/package_blocks.h"
+#include "pack/lib/packed_player.h"
+#include "pack/lib/quiz_check.h"
+#include "pack/lib/quiz_media.h"
+#include "pack/lib/quiz_toml.h"
+
+namespace fs = std::filesystem;
+
+// A quiz description of 96 questions with every text at its longest, all escaped, stays
+// under 1 MB; beyond 4 MB it is no quiz, and parsing it would cost memory for nothing.
+constexpr uintmax_t kMaxQuizFile = 4u * 1024 * 1024;
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem, uintmax_t limit) {
+    std::error_code ec;
+    uintmax_t size = fs::file_size(fs::u8path(path), ec);
+    if (ec || size > limit) {
+        problem = ec ? "fichier illisible ou absent" : "fichier de plus de " + std::to_string(limit >> 20) + " Mo";
+        return false;
+    }
+    std::ifstream in(fs::u8path(path), std::ios::binary);
+    bytes.assign(static_cast<size_t>(size), 0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        problem = "lecture impossible";
+        return false;
+    }
+    return true;
+}
+
+// Problems may quote paths and texts from the input: they are shown escaped.
+int fail(std::ostream& err, const std::string& file, const std::string& problem, int code) {
+    err << printableText(file) << ": erreur: " << printableText(problem) << '\n';
+    return code;
+}
+
+// Reads, checks and converts a quiz description. Gives the exit code of a failure, or 0.
+int loadQuiz(const std::string& quizPath, QuizModel& converted, Diagnostics& diags, std::ostream& err) {
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    if (!readWholeFile(quizPath, bytes, problem, kMaxQuizFile)) return fail(err, quizPath, problem, kExitFiles);
+    QuizModel source;
+    if (readQuizToml(std::string(bytes.begin(), bytes.end()), source, diags)) {
+        converted = validateQuiz(source, diags);
+        checkMediaFiles(source, utf8FromPath(quizFolder(quizPath)), diags);
+    }
+    diags.print(err);
+    return diags.hasErrors() ? kExitRefused : 0;
+}
+
+namespace {
+
+bool writeDepfile(const BuildOptions& options, const QuizModel& quiz, std::string& problem) {
+    fs::path folder = quizFolder(options.quizPath);
+    auto escaped = [](std::string path) {
+        std::string out;
+        for (char c : path) out += c == ' ' ? std::string("\\ ") : std::string(1, c);
+        return out;
+    };
+    std::string text = escaped(options.outputPath) + ":";
+    for (const std::string& path : {options.quizPath, options.playerPath}) text += " " + escaped(path);
+    for (const QuizQuestion& q : quiz.questions)
+        for (const std::string* media : {&q.picture, &q.clip, &q.answerPicture})
+            if (!media->empty()) text += " " + escaped(utf8FromPath(folder / pathFromUtf8(*media)));
+    return writeFileAtomically(fs::u8path(options.depfilePath), text + "\n", problem);
+}
+
+void convertTextsToUtf8(QuizModel& quiz) {
+    for (std::string* text : {&quiz.title, &quiz.author, &quiz.explanations, &quiz.answer1Label, &quiz.answer2Label,
+                              &quiz.linkText, &quiz.footerText})
+        *text = cp1252ToUtf8(*text);
+    for (std::string& code : quiz.codes) code = cp1252ToUtf8(code);
+    for (QuizQuestion& q : quiz.questions) {
+        for (std::string& answer : q.answers) answer = cp1252ToUtf8(answer);
+        for (std::string* text : {&q.prompt, &q.hint, &q.secondText}) *text = cp1252ToUtf8(*text);
+    }
+}
+
+// The output and the depfile must each be a file of their own: never the quiz description,
+// the player, or one another.
+bool checkOutputNames(const BuildOptions& options, std::string& file, std::string& problem) {
+    struct Named {
+        const std::string* path;
+        const char* role;
+    } inputs[] = {{&options.quizPath, "la description du quiz"}, {&options.playerPath, "le lecteur"},
+                  {&options.outputPath, "le programme produit"}};
+    for (const std::string* output : {&options.outputPath, &options.depfilePath}) {
+        if (output->empty()) continue;
+        for (const Named& input : inputs) {
+            if (input.path == output || !sameFile(fs::u8path(*output), fs::u8path(*input.path))) continue;
+            file = *output;
+            problem = std::string("fichier de sortie identique a ") + input.role + ": rien n'est ecrit";
+            return false;
+        }
+    }
+    return true;
+}
+
+// unpack never replaces a file of the output folder unless asked to: it may be the author's
+// own quiz.toml.
+bool checkUnpackTargets(const fs::path& folder, const std::vector<OutputFile>& files, bool force,
+                        std::string& problem) {
+    if (force) return true;
+    for (const OutputFile& f : files) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(folder / fs::u8path(f.name), ec))) {
+            problem = f.name + " existe deja: choisir un dossier vide, ou --force pour le remplacer";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int checkCommand(const std::string& quizPath, std::ostream& err) {
+    QuizModel quiz;
+    Diagnostics diags(quizPath);
+    return loadQuiz(quizPath, quiz, diags, err);
+}
+
+int buildCommand(const BuildOptions& options, std::ostream& err) {
+    std::string file, problem;
+    if (!checkOutputNames(options, file, problem)) return fail(err, file, problem, kExitFiles);
+    QuizModel quiz;
+    Diagnostics diags(options.quizPath);
+    if (int code = loadQuiz(options.quizPath, quiz, diags, err)) return code;
+
+    CompressedPackage package;
+    if (!compressPackage(quiz, options.scramble, package, problem))
+        return fail(err, options.quizPath, problem, kExitRefused);
+
+    std::vector<uint8_t> playerBytes;
+    if (!readWholeFile(options.playerPath, playerBytes, problem)) return fail(err, options.playerPath, problem, kExitFiles);
+    PeImage player;
+    if (!readPeImage(std::move(playerBytes), player, problem)) return fail(err, options.playerPath, problem, kExitRefused);
+    std::vector<ResourceEntry> media;
+    if (!mediaResources(quiz, utf8FromPath(quizFolder(options.quizPath)), media, problem)) return fail(err, options.quizPath, problem, kExitFiles);
+    std::vector<uint8_t> packed;
+    if (!packPlayer(player, std::move(media), package, packed, problem))
+        return fail(err, options.playerPath, problem, kExitRefused);
+    if (!writeFileAtomically(fs::u8path(options.outputPath), std::string(packed.begin(), packed.end()), problem))
+        return fail(err, options.outputPath, problem, kExitFiles);
+    if (!options.depfilePath.empty() && !writeDepfile(options, quiz, problem))
+        return fail(err, options.depfilePath, problem, kExitFiles);
+    return 0;
+}
+
+int unpackCommand(const std::string& packedPath, const std::string& outputDir, std::ostream& err, bool force) {
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    if (!readWholeFile(packedPath, bytes, problem)) return fail(err, packedPath, problem, kExitFiles);
+    PeImage image;
+    std::vector<ResourceEntry> resources;
+    QuizModel quiz;
+    LinkBlockSource linkSource = LinkBlockSource::Section;
+    if (!readPeImage(std::move(bytes), image, problem) || !readResources(image, resources, problem) ||
+        !readPackedQuiz(image, resources, quiz, problem, &linkSource))
+        return fail(err, packedPath, problem, kExitRefused);
+    if (linkSource == LinkBlockSource::Defaults) err << printableText(packedPath) << ": " << kNoLinkBlockWarning << '\n';
+    std::vector<OutputFile> files;
+    extractMedia(resources, quiz, files);
+    convertTextsToUtf8(quiz);
+    std::string toml = writeQuizToml(quiz);
+    files.push_back({"quiz.toml", std::vector<uint8_t>(toml.begin(), toml.end())});
+
+    fs::path folder = fs::u8path(outputDir);
+    if (!checkUnpackTargets(folder, files, force, problem)) return fail(err, outputDir, problem, kExitFiles);
+    std::error_code ec;
+    bool created = fs::create_directories(folder, ec);
+    if (ec) return fail(err, outputDir, "dossier impossible a creer: " + ec.message(), kExitFiles);
+    if (!writeFilesTogether(folder, files, problem)) {
+        if (created) fs::remove(folder, ec);
+        return fail(err, outputDir, problem, kExitFiles);
+    }
+    return 0;
+}

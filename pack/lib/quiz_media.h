@@ -1,0 +1,36 @@
+#pragma once
+// The quiz's pictures and clips as resources of the player: question picture or clip n under
+// "IMG" 400 + n, answer picture n under "IMG" 10400 + n with the two 4-bit halves of every
+// byte exchanged; PNG pictures under RT_RCDATA with the same ids, unexchanged, where the
+// player's PNG decoder looks for them.
+#include <string>
+#include <vector>
+
+#include "pack/lib/diagnostics.h"
+#include "pack/lib/output_files.h"
+#include "pack/lib/quiz_model.h"
+#include "pack/lib/resource_tree.h"
+
+constexpr uint16_t kQuestionMediaBase = 400;
+constexpr uint16_t kAnswerPictureBase = 10400;
+
+// Checks the media files the questions name (paths relative to baseDir): a missing or
+// unreadable file is an error; a kind without its media, media the quiz never shows and
+// formats the player will not recognise are warned about.
+void checkMediaFiles(const QuizModel& quiz, const std::string& baseDir, Diagnostics& diags);
+
+// The media resources of a checked quiz.
+bool mediaResources(const QuizModel& quiz, const std::string& baseDir, std::vector<ResourceEntry>& out,
+                    std::string& problem);
+
+// Whether a player resource belongs to a quiz (and is therefore dropped before packing).
+bool isQuizResource(const ResourceEntry& entry);
+
+// The media of a packed quiz as files to write, named in the model's questions.
+void extractMedia(const std::vector<ResourceEntry>& resources, QuizModel& quiz, std::vector<OutputFile>& files);
+
+// The extension the player gives a clip written for playback ("MP3", "WAV", ..., "XXX").
+std::string clipExtension(const std::vector<uint8_t>& clip);
+
+// Exchanges the two 4-bit halves of every byte; its own inverse.
+void exchangeNibbles(std::vector<uint8_t>& bytes);

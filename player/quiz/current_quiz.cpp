@@ -1,0 +1,3 @@
+#include "player/quiz/current_quiz.h"
+
+QuizRecord* theQuiz = nullptr;

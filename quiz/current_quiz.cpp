@@ -1,3 +1,0 @@
-#include "quiz/current_quiz.h"
-
-QuizRecord* theQuiz = nullptr;

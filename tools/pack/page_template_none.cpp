@@ -1,5 +1,0 @@
-// The page template of a build made without Emscripten: tamzo-pack html then says it cannot.
-#include "tools/pack/page_template.h"
-
-const unsigned char kPageTemplate[] = {0};
-const unsigned long kPageTemplateSize = 0;
