@@ -55,7 +55,7 @@ def main(paths):
         if not inside:
             continue
         out.append(f'  subgraph cluster_{key} {{ label="{title}"; fontname="Helvetica"; fontsize=12; '
-                   'style=rounded; color="#888888";')
+                   'style=rounded; color="#888888"; labelloc=t;')
         for target in inside:
             out.append(f'    {ids[target]} [label="{target}\\n({", ".join(builds[target])})", shape={shapes[target]}];')
             placed.add(target)

@@ -11,6 +11,8 @@ packages=(
   libtomlplusplus-dev libcli11-dev python3 python3-pefile icoutils
   libpng-dev libspng-dev libstb-dev libdeflate-dev zlib1g-dev optipng
   espeak-ng sox ffmpeg
+  # scripts/architecture_graph.sh draws the targets with graphviz's dot
+  graphviz
   # Fonts like Windows: Wine's own System, MS Sans Serif and Tahoma, and the Liberation fonts
   # with the metrics of Arial, Times New Roman and Courier New (scripts/wine-fonts.reg).
   fonts-wine fonts-liberation fonts-liberation2
