@@ -19,6 +19,7 @@
 #include "core/ui/word_count.h"
 #include "web/page_state.h"
 #include "web/png_rgba.h"
+#include "web/progress_import.h"
 #include "web/record_dump.h"
 
 namespace {
@@ -30,6 +31,7 @@ std::string scratch;       // the text handed back by the last call that gives o
 char linkOut[kTextSize];
 char wordCount[32];
 std::vector<char> progressOut;
+int importLines = 0;      // lines of the file last checked for import
 
 enum RecordText { kTitle, kAuthor, kExplanations, kAnswer1Label, kAnswer2Label, kLinkText, kFooterText };
 
@@ -126,6 +128,16 @@ EMSCRIPTEN_KEEPALIVE void tz_restore_progress(const unsigned char* data, int siz
     resetPlay(*page);
     restoreProgress(*page, data, size > 0 ? static_cast<size_t>(size) : 0);
 }
+
+// Clears the play state before the boxes are given their saved texts one by one.
+EMSCRIPTEN_KEEPALIVE void tz_reset_play() { resetPlay(*page); }
+
+// Whether a file may be imported as this quiz's progress (a ProgressImportResult); the
+// number of its lines comes from tz_import_lines.
+EMSCRIPTEN_KEEPALIVE int tz_check_import(const unsigned char* data, int size) {
+    return checkProgressImport(data, size > 0 ? static_cast<size_t>(size) : 0, answerBoxCount(page->rec), importLines);
+}
+EMSCRIPTEN_KEEPALIVE int tz_import_lines() { return importLines; }
 
 // The progress file's bytes; its length comes from tz_progress_size.
 EMSCRIPTEN_KEEPALIVE const char* tz_progress() {

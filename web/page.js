@@ -55,21 +55,10 @@
     link.set(fromBase64(pkg.link).slice(0, LINK_BLOCK_SIZE));
     const questions = fromBase64(pkg.questions);
     const codes = fromBase64(pkg.codes);
-    storageKey = 'tamzo:' + contentKey([link, questions, codes]);
+    // Kept under the page's file name, as the player keeps its file under its own name: an
+    // edited quiz written to the same page keeps its answers, box by box.
+    storageKey = 'tamzo:' + progressFileName();
     return withBytes(link, (l) => withBytes(questions, (q, qn) => withBytes(codes, (c, cn) => core._tz_load(l, q, qn, c, cn))));
-  }
-
-  // Progress is kept per quiz content: two 32-bit FNV-1a hashes over the stored blocks.
-  function contentKey(blocks) {
-    let a = 0x811c9dc5, b = 0x01000193 ^ 0x5bd1e995;
-    for (const block of blocks) {
-      for (const byte of block) {
-        a = Math.imul(a ^ byte, 0x01000193) >>> 0;
-        b = Math.imul(b ^ byte, 0x5bd1e995) >>> 0;
-      }
-      a = Math.imul(a ^ 0xff, 0x01000193) >>> 0;
-    }
-    return a.toString(16).padStart(8, '0') + b.toString(16).padStart(8, '0');
   }
 
   // --- Elements ----------------------------------------------------------------------------
@@ -309,29 +298,32 @@
     }
   }
 
-  function boxText(box) { return Cp1252.decode(bytesAt(core._tz_typed(box))); }
+  const boxBytes = (box) => bytesAt(core._tz_typed(box));
+  function boxText(box) { return Cp1252.decode(boxBytes(box)); }
 
   function setTyped(box, text) { withBytes(Cp1252.encode(text), (at) => core._tz_set_typed(box, at)); }
 
-  // Grades one box with what it shows now; the progress is kept after every grading.
+  // The core holds the exact bytes of every box (the input event keeps it up to date), so
+  // grading never turns what a box shows back into bytes: a restored byte that a text field
+  // cannot show (a line feed, say) stays as it was.
   function grade(input) {
-    const box = Number(input.dataset.box);
-    setTyped(box, input.value);
-    core._tz_check(box);
+    core._tz_check(Number(input.dataset.box));
     render();
     keepProgress();
   }
 
   function spread(input) {
-    const box = Number(input.dataset.box);
-    setTyped(box, input.value);
-    core._tz_spread(box);
-    for (let k = 1; k <= quiz.boxes; ++k) {
-      const other = document.getElementById(`answer-${k}`);
-      if (other) other.value = boxText(k);
-    }
+    core._tz_spread(Number(input.dataset.box));
+    showTypedTexts();
     render();
     keepProgress();
+  }
+
+  function showTypedTexts() {
+    for (let k = 1; k <= quiz.boxes; ++k) {
+      const input = document.getElementById(`answer-${k}`);
+      if (input) input.value = boxText(k);
+    }
   }
 
   function progressBytes() {
@@ -339,27 +331,40 @@
     return bytesAt(at, core._tz_progress_size());
   }
 
+  // One string per box, one character per byte (0-255): every byte comes back as it was.
+  const asByteString = (bytes) => Array.from(bytes, (b) => String.fromCharCode(b)).join('');
+
   function keepProgress() {
-    try { localStorage.setItem(storageKey, Cp1252.decode(progressBytes())); } catch (e) { /* storage off or full */ }
+    const boxes = [];
+    for (let k = 1; k <= quiz.boxes; ++k) boxes.push(asByteString(boxBytes(k)));
+    try { localStorage.setItem(storageKey, JSON.stringify(boxes)); } catch (e) { /* storage off or full */ }
   }
 
-  function restore(bytes) {
-    withBytes(bytes, (at, n) => core._tz_restore_progress(at, n));
+  function afterRestore() {
     const hide = document.getElementById('cacher');
     if (hide) hide.checked = false;
-    for (let k = 1; k <= quiz.boxes; ++k) {
-      const input = document.getElementById(`answer-${k}`);
-      if (input) input.value = boxText(k);
-    }
+    showTypedTexts();
     render();
+  }
+
+  // Saved boxes fill the quiz's boxes in order (extra ones are dropped), then every box is
+  // graded in box order, as the player grades the boxes it restores.
+  function restoreBoxes(saved) {
+    core._tz_reset_play();
+    for (let k = 1; k <= quiz.boxes; ++k) {
+      const text = typeof saved[k - 1] === 'string' ? saved[k - 1] : '';
+      const bytes = Uint8Array.from(text, (ch) => ch.charCodeAt(0)).filter((b) => b !== 0);
+      withBytes(bytes, (at) => core._tz_set_typed(k, at));
+      core._tz_check(k);
+    }
+    afterRestore();
   }
 
   function restoreStored() {
     let saved = null;
-    try { saved = localStorage.getItem(storageKey); } catch (e) { saved = null; }
-    if (saved === null) return;
-    // Stored as the file's bytes, one character per byte.
-    restore(Uint8Array.from(saved, (ch) => ch.charCodeAt(0) & 0xff));
+    try { saved = JSON.parse(localStorage.getItem(storageKey)); } catch (e) { saved = null; }
+    if (!Array.isArray(saved) || saved.some((t) => typeof t !== 'string' || /[^\u0001-\u00ff]/.test(t))) return;
+    restoreBoxes(saved);
   }
 
   function progressFileName() {
@@ -377,11 +382,32 @@
     setTimeout(() => URL.revokeObjectURL(url), 1000);
   }
 
-  function importProgress(file) {
-    file.arrayBuffer().then((buffer) => {
-      restore(new Uint8Array(buffer));
-      keepProgress();
-    });
+  const IMPORT_REFUSED = {
+    1: (name) => `Le fichier « ${name} » est vide : ce n'est pas une progression.`,
+    2: (name) => `Le fichier « ${name} » n'est pas un fichier de progression : il contient des données binaires.`,
+    3: (name, lines) => `Le fichier « ${name} » n'est pas la progression de ce quiz : il a ${lines} lignes pour ${quiz.boxes} cases.`,
+    4: (name) => `Le fichier « ${name} » n'est pas un fichier de progression : une de ses lignes dépasse 259 caractères.`,
+  };
+  const UNCHANGED = ' Les réponses n\'ont pas été remplacées.';
+
+  const anyTyped = () => Array.from({ length: quiz.boxes }, (_, i) => boxBytes(i + 1).length).some((n) => n > 0);
+
+  // A file is refused unless it is a progress file that fits the quiz; typed answers are
+  // replaced only when the player agrees.
+  async function importProgress(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const refused = withBytes(bytes, (at, n) => core._tz_check_import(at, n));
+    if (refused) {
+      await ask(IMPORT_REFUSED[refused](file.name, core._tz_import_lines()) + UNCHANGED, ['OK']);
+      return;
+    }
+    if (anyTyped()) {
+      const choice = await ask(`Remplacer les réponses déjà tapées par celles du fichier « ${file.name} » ?`, ['Remplacer', 'Annuler']);
+      if (choice !== 'Remplacer') return;
+    }
+    withBytes(bytes, (at, n) => core._tz_restore_progress(at, n));
+    afterRestore();
+    keepProgress();
   }
 
   // --- Events -----------------------------------------------------------------------------
@@ -429,13 +455,23 @@
     });
   }
 
-  function showMessage(text) {
-    const box = el('div', { class: 'message', role: 'alertdialog', 'aria-label': 'Tamzo' },
-      el('p', { class: 'caption', text: 'Tamzo' }), el('p', { text }),
-      el('button', { type: 'button', text: 'OK' }));
-    box.querySelector('button').addEventListener('click', () => box.remove());
-    document.body.append(box);
+  // A message box over the page: its text and its buttons; gives the label of the button
+  // pressed (Escape gives the last one). The focus comes back where it was.
+  function ask(text, buttons) {
+    return new Promise((resolve) => {
+      const before = document.activeElement;
+      const box = el('div', { class: 'message', role: 'alertdialog', 'aria-modal': 'true', 'aria-label': 'Tamzo', 'aria-describedby': 'message-text' },
+        el('p', { class: 'caption', text: 'Tamzo' }), el('p', { id: 'message-text', text }),
+        el('div', { class: 'buttons' }, ...buttons.map((label) => el('button', { type: 'button', text: label }))));
+      const close = (label) => { box.remove(); before?.focus?.(); resolve(label); };
+      box.addEventListener('click', (e) => { if (e.target.matches('button')) close(e.target.textContent); });
+      box.addEventListener('keydown', (e) => { if (e.key === 'Escape') close(buttons[buttons.length - 1]); });
+      document.body.append(box);
+      box.querySelector('button').focus();
+    });
   }
+
+  const showMessage = (text) => ask(text, ['OK']);
 
   function applyColours() {
     const [r, g, b] = quiz.back;

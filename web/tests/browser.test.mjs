@@ -43,9 +43,11 @@ function pageFrom(input, name) {
 
 const tomlPage = (name) => pageFrom(path.join(need('TAMZO_SAMPLES'), name, 'quiz.toml'), name);
 
-// A page opened in a fresh context (its own storage), with every request it makes noted.
-async function open(file, viewport = { width: 1000, height: 800 }) {
+// A page opened in a fresh context (its own storage), with every request it makes noted;
+// beforeScripts(argument) runs in the page before its own scripts, at every load.
+async function open(file, viewport = { width: 1000, height: 800 }, beforeScripts = null, argument = undefined) {
   const context = await browser.newContext({ viewport, acceptDownloads: true });
+  if (beforeScripts) await context.addInitScript(beforeScripts, argument);
   const page = await context.newPage();
   const requests = [];
   const errors = [];
@@ -164,11 +166,152 @@ test('progress is kept in the browser, restored and regraded on reload, and move
   const importPath = path.join(scratch, 'progress.txt');
   writeFileSync(importPath, imported);
   await page.setInputFiles('#importer', importPath);
+  await page.click('.message button:text-is("Remplacer")');
   await page.waitForFunction(() => document.getElementById('answer-4').value.length === 64, null, { timeout: READY_TIMEOUT });
   assert.equal(await page.inputValue('#answer-2'), '');
   assert.equal(await word(page, 2), '?');
   assert.equal(await word(page, 3), 'BRAVO');
   assert.equal(await score(page), ' 2 / 10');
+  await context.close();
+});
+
+// A text quiz written for a test: its answers (one box per question) and the page's file name.
+function textQuiz(name, answers, prompt = (n) => `Question ${n} ?`) {
+  const questions = answers.map((a, i) => `[[question]]\nenonce = "${prompt(i + 1)}"\nreponse = "${a}"\n`).join('\n');
+  const codes = answers.map((_, i) => `"code ${i + 1}"`).join(', ');
+  const toml = `titre = "Essai"\nauteur = "Tamzo"\nexplications = ""\nlegende_reponse1 = ""\nlegende_reponse2 = ""\n` +
+    `lien = ""\npied_de_page = ""\ngenre = "texte"\nmode_reponse = 0\ncouleur_fond = "#5A5F96"\ncodes = [${codes}]\n\n${questions}`;
+  const file = path.join(scratch, `${name}.toml`);
+  writeFileSync(file, toml);
+  return pageFrom(file, name);
+}
+
+async function reload(page) {
+  await page.reload();
+  await page.waitForSelector('body[data-ready="1"]', { timeout: READY_TIMEOUT });
+}
+
+async function exported(page) {
+  await page.click('#header details summary');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#exporter')]);
+  const file = readFileSync(await download.path());
+  await page.click('#header details summary');
+  return file;
+}
+
+const CP1252_HIGH = '€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008dŽ\u008f\u0090‘’“”•–—˜™š›œ\u009džŸ';
+const latin1 = (bytes) => Array.from(bytes, (b) => (b >= 0x80 && b < 0xa0 ? CP1252_HIGH[b - 0x80] : String.fromCharCode(b))).join('');
+
+test('a reload keeps the exact bytes of every box: words 0x80-0x9F stay solved, every byte 1-255 comes back', async () => {
+  const answers = ['ŒUFS', 'cœur', 'l’été', '€uro', 'Ÿvette', 'À la – fin…'];
+  const typed = ['Œufs', 'cœur', 'L’ÉTÉ', '€URO', 'Ÿvette', 'à la – FIN…'];
+  const { page, context } = await open(textQuiz('octets', answers));
+  for (let box = 1; box <= answers.length; ++box) await answer(page, box, typed[box - 1]);
+  assert.equal(await score(page), ` ${answers.length} / ${answers.length}`);
+  await reload(page);
+  for (let box = 1; box <= answers.length; ++box) {
+    assert.equal(await page.inputValue(`#answer-${box}`), typed[box - 1], `box ${box}`);
+    assert.equal(await word(page, box), 'BRAVO', `box ${box}`);
+  }
+  assert.equal(await score(page), ` ${answers.length} / ${answers.length}`);
+
+  // Every byte a progress file holds as text (tab, and 32-255) through an imported file, 64
+  // bytes a line as the player reads it back; a line feed inside a line is part of its text.
+  const all = [9, 10, ...Array.from({ length: 224 }, (_, i) => i + 32)];
+  const lines = [0, 64, 128, 192].map((at) => Buffer.from(all.slice(at, at + 64)));
+  const file = path.join(scratch, 'octets-all.txt');
+  writeFileSync(file, Buffer.concat(lines.flatMap((l) => [l, Buffer.from('\r\n')])));
+  await page.setInputFiles('#importer', file);
+  await page.click('.message button:text-is("Remplacer")');
+  await page.waitForFunction(() => document.getElementById('answer-1').value.length > 60, null, { timeout: READY_TIMEOUT });
+  const wanted = Buffer.concat([...lines.flatMap((l) => [l, Buffer.from('\r\n')]), Buffer.from('\r\n\r\n')]);
+  assert.deepEqual(await exported(page), wanted, 'as imported');
+  await reload(page);
+  assert.deepEqual(await exported(page), wanted, 'after a reload');
+  for (let box = 1; box <= 4; ++box)
+    assert.equal(await page.inputValue(`#answer-${box}`), latin1(lines[box - 1]).replace(/\n/g, ''), `box ${box} shows its characters`);
+
+  // A box that leaves the focus unchanged keeps its bytes, the line feed included.
+  await page.focus('#answer-1');
+  await page.focus('#answer-2');
+  assert.deepEqual(await exported(page), wanted, 'after leaving a box');
+  await context.close();
+
+  // All 255 values in one box, control bytes and CR included, as the page keeps them itself:
+  // they come back through two reloads and a grading.
+  const every = Array.from({ length: 255 }, (_, i) => i + 1);
+  const { page: again, context: second } = await open(textQuiz('octets', answers), undefined, (text) => {
+    if (localStorage.getItem('seeded')) return;
+    localStorage.setItem('seeded', '1');
+    localStorage.setItem('tamzo:octets.txt', JSON.stringify([text]));
+  }, String.fromCharCode(...every));
+  const firstLine = Buffer.concat([Buffer.from(every), Buffer.from('\r\n')]);
+  for (const step of ['first load', 'reload', 'second reload']) {
+    if (step !== 'first load') await reload(again);
+    assert.deepEqual((await exported(again)).subarray(0, 257), firstLine, step);
+  }
+  await answer(again, 1, '');
+  await answer(again, 2, 'cœur');
+  assert.deepEqual((await exported(again)).subarray(0, 2), Buffer.from('\r\n'), 'an emptied box is empty');
+  await second.close();
+});
+
+test('importing refuses what is not this quiz\'s progress file, and asks before replacing typed answers', async () => {
+  const { answers } = sample('texte');
+  const { page, context } = await open(tomlPage('texte'));
+  await answer(page, 1, answers[0]);
+  await page.fill('#answer-2', 'tapé');
+  const png = readFileSync(path.join(need('TAMZO_SAMPLES'), 'images', 'pictures', 'q4_triangle.png'));
+  const cases = [
+    ['vide.txt', Buffer.alloc(0), /« vide\.txt » est vide/],
+    ['image.png', png, /« image\.png » n'est pas un fichier de progression : il contient des données binaires/],
+    ['autre.txt', Buffer.from('a\r\n'.repeat(11)), /il a 11 lignes pour 10 cases/],
+    ['long.txt', Buffer.from(`${'x'.repeat(260)}\r\n`), /dépasse 259 caractères/],
+  ];
+  for (const [name, bytes, message] of cases) {
+    const file = path.join(scratch, name);
+    writeFileSync(file, bytes);
+    await page.setInputFiles('#importer', file);
+    await page.waitForSelector('.message', { timeout: READY_TIMEOUT });
+    assert.match(await page.textContent('.message'), message, name);
+    assert.match(await page.textContent('.message'), /Les réponses n'ont pas été remplacées/, name);
+    if (name === 'image.png') await page.screenshot({ path: path.join(shots, 'import-refused.png') });
+    await page.click('.message button:text-is("OK")');
+    assert.equal(await page.inputValue('#answer-1'), answers[0], name);
+    assert.equal(await page.inputValue('#answer-2'), 'tapé', name);
+    assert.equal(await score(page), ' 1 / 10', name);
+  }
+  // A good file over typed answers: "Annuler" keeps them, "Remplacer" takes the file's.
+  const good = path.join(scratch, 'texte.txt');
+  writeFileSync(good, Buffer.from(`\r\n${answers[1]}\r\n`, 'latin1'));
+  await page.setInputFiles('#importer', good);
+  assert.match(await page.textContent('.message'), /Remplacer les réponses déjà tapées par celles du fichier « texte\.txt » \?/);
+  await page.click('.message button:text-is("Annuler")');
+  assert.equal(await page.inputValue('#answer-1'), answers[0]);
+  await page.setInputFiles('#importer', good);
+  await page.click('.message button:text-is("Remplacer")');
+  assert.equal(await page.inputValue('#answer-1'), '');
+  assert.equal(await word(page, 2), 'BRAVO');
+  await reload(page);
+  assert.equal(await page.inputValue('#answer-2'), answers[1], 'the import is kept');
+  assert.equal(await score(page), ' 1 / 10');
+  await context.close();
+});
+
+test('progress is kept under the page\'s file name: a reworded quiz written to the same page keeps its answers box by box', async () => {
+  const answers = ['Seine', 'Toulouse', 'Alsace'];
+  const first = textQuiz('renomme', answers);
+  const { page, context } = await open(first);
+  await answer(page, 1, 'seine');
+  await answer(page, 3, 'alsac');
+  textQuiz('renomme', [...answers, 'Corse'], (n) => (n === 2 ? 'Une autre question, reformulée ?' : `Question ${n} ?`));
+  await reload(page);
+  assert.equal(await page.textContent('#prompt-2'), 'Une autre question, reformulée ?');
+  assert.equal(await page.inputValue('#answer-1'), 'seine');
+  assert.equal(await word(page, 1), 'BRAVO');
+  assert.equal(await page.inputValue('#answer-3'), 'alsac');
+  assert.equal(await word(page, 3), 'Quasiment');
+  assert.equal(await score(page), ' 1 / 4');
   await context.close();
 });
 

@@ -73,8 +73,45 @@ test('typed text reaches the core as Windows-1252, composed, with ? for what it 
     ['\u00a0x', [0xa0, 0x78]],  // a no-break space is not a space for the grading
   ];
   for (const [text, bytes] of cases) assert.deepEqual([...Cp1252.encode(text)], bytes, text);
-  assert.equal(Cp1252.decode(Uint8Array.from([0x80, 0x81, 0x9c, 0xe9])), '€\ufffdœé');
+  // The five bytes without a character of their own come back as Windows gives them.
+  assert.equal(Cp1252.decode(Uint8Array.from([0x80, 0x81, 0x9c, 0xe9])), '€\u0081œé');
+  const every = Uint8Array.from({ length: 255 }, (_, i) => i + 1);
+  assert.deepEqual(Cp1252.encode(Cp1252.decode(every)), every);
   // A no-break space typed between words keeps them apart from the expected plain space.
   assert.equal(wasm.grade(Cp1252.encode('NEW YORK'), Cp1252.encode('new\u00a0york')), 'Quasiment');
   assert.equal(wasm.grade(Cp1252.encode('NOËL'), Cp1252.encode('noe\u0308l')), 'BRAVO');
+});
+
+// The player's fits, recorded under Wine (scripts/record_picture_fits.sh): the pictures whose
+// fit is not the exact one, and a hash of every fit by blocks of 100 widths.
+test('the wasm core fits every picture up to 4000 x 4000 pixels as the player does', () => {
+  const BOX = 260, LARGEST = 4000, BLOCK = 100;
+  const differing = new Map();
+  const blocks = new Map();
+  for (const line of readFileSync(need('TAMZO_PICTURE_FITS'), 'utf8').split('\n')) {
+    const [kind, ...fields] = line.split(' ');
+    if (kind === 'differ') differing.set(`${fields[0]}x${fields[1]}`, [Number(fields[2]), Number(fields[3])]);
+    else if (kind === 'block') blocks.set(Number(fields[0]), BigInt(`0x${fields[1]}`));
+  }
+  assert.equal(blocks.size, LARGEST / BLOCK);
+  const floored = (a, b) => Math.max(1, Math.floor((a * BOX) / b));
+  const mismatches = [];
+  for (let first = 1; first <= LARGEST; first += BLOCK) {
+    let hash = 0xcbf29ce484222325n;
+    const mix = (value) => {
+      for (const byte of [value & 0xff, (value >> 8) & 0xff]) hash = BigInt.asUintN(64, (hash ^ BigInt(byte)) * 0x100000001b3n);
+    };
+    const fits = [];
+    for (let w = first; w < first + BLOCK; ++w) {
+      for (let h = 1; h <= LARGEST; ++h) {
+        const [fw, fh] = wasm.fit(w, h, BOX, BOX);
+        const player = differing.get(`${w}x${h}`) || (w >= h ? [BOX, floored(h, w)] : [floored(w, h), BOX]);
+        if (fw !== player[0] || fh !== player[1]) mismatches.push(`${w} x ${h}: ${fw} x ${fh}, the player ${player[0]} x ${player[1]}`);
+        fits.push(fw, fh);
+      }
+    }
+    for (const value of fits) mix(value);
+    assert.equal(hash, blocks.get(first), `widths from ${first}; ${mismatches.slice(0, 5).join('; ')}`);
+  }
+  assert.deepEqual(mismatches.slice(0, 10), []);
 });

@@ -34,6 +34,10 @@ export async function loadCore() {
       return withBytes(fixed, (l) => withBytes(questions, (q, qn) => withBytes(codes, (c, cn) => core._tz_load(l, q, qn, c, cn))));
     },
     dump: () => Buffer.from(bytesAt(core._tz_record_dump())),
+    fit: (width, height, boxWidth, boxHeight) => {
+      const packed = core._tz_fit(width, height, boxWidth, boxHeight);
+      return [packed >>> 16, packed & 0xffff];
+    },
   };
 }
 
