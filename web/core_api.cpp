@@ -16,6 +16,7 @@
 #include "core/quiz/answer_box_numbers.h"
 #include "core/ui/answer_text.h"
 #include "core/ui/link_target.h"
+#include "core/ui/locale_equal.h"
 #include "core/ui/word_count.h"
 #include "web/page_state.h"
 #include "web/png_rgba.h"
@@ -151,7 +152,7 @@ EMSCRIPTEN_KEEPALIVE int tz_progress_size() { return progressOut.empty() ? 0 : s
 
 // Grading alone, for the parity tests: the word for a typed text against an expected one.
 EMSCRIPTEN_KEEPALIVE const char* tz_grade(const char* expected, const char* typed) {
-    return gradeAnswer(expected, typed, bytesEqual).word;
+    return gradeAnswer(expected, typed, localeEqual).word;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tz_record_dump() {

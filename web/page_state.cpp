@@ -7,6 +7,7 @@
 #include "core/quiz/answer_box_numbers.h"
 #include "core/ui/answer_flow.h"
 #include "core/ui/answer_text.h"
+#include "core/ui/locale_equal.h"
 #include "core/ui/row_hiding.h"
 
 namespace {
@@ -73,7 +74,7 @@ void setTyped(PageState& page, int box, const char* text) {
 
 bool checkBox(PageState& page, int box) {
     PageBoard board(page);
-    return checkAnswerOn(page.rec, board, box, bytesEqual);
+    return checkAnswerOn(page.rec, board, box, localeEqual);
 }
 
 void spreadAnswer(PageState& page, int box) {

@@ -2,7 +2,8 @@
 // The state of play of the web page: what the Windows player keeps in its controls (the
 // texts of the answer boxes, the words of the feedback labels, which hint lines and answer
 // pictures show, "Cacher") kept in plain arrays, and the answer check's consequences applied
-// to them. Grading itself is the core's (core/ui/answer_text.h).
+// to them. Grading itself is the core's (core/ui/answer_text.h), with the player's equality
+// (core/ui/locale_equal.h).
 #include <cstddef>
 
 #include "core/quiz/quiz_record.h"

@@ -1,5 +1,6 @@
 // The grading table shared with the WebAssembly build (web/tests/core.test.mjs): every row
-// graded by the native core must give its word; the node test asks the same of the wasm core.
+// graded by the native core with the player's equality must give its word; the node test asks
+// the same of the wasm core.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "pack/lib/cp1252.h"
 #include "core/ui/answer_text.h"
+#include "core/ui/locale_equal.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ TEST(GradingParity, EveryRowOfTheSharedTableGivesItsWord) {
     for (const GradingCase& c : cases) {
         Cp1252Result expected = utf8ToCp1252(c.expected), typed = utf8ToCp1252(c.typed);
         ASSERT_TRUE(expected.ok && typed.ok) << "line " << c.line;
-        const char* word = gradeAnswer(expected.bytes.c_str(), typed.bytes.c_str(), bytesEqual).word;
+        const char* word = gradeAnswer(expected.bytes.c_str(), typed.bytes.c_str(), localeEqual).word;
         EXPECT_EQ(cp1252ToUtf8(word), c.word) << "line " << c.line << ": «" << c.expected << "» typed «" << c.typed << "»";
     }
 }

@@ -2,6 +2,7 @@
 // controls. Each case is a small quiz built in memory and played as a person would.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -108,6 +109,32 @@ TEST(PageState, CacherHidesFoundQuestionsAndCollapsesFullRowsOnly) {
     EXPECT_EQ(play.rec.hideState[4], 1) << "a last row of one never collapses";
     setHideFound(*play.page, false);
     for (int q = 1; q <= 4; ++q) EXPECT_FALSE(questionHidden(*play.page, q)) << q;
+}
+
+// The check that a whole question is solved compares the texts of its boxes with the player's
+// equality at every length: "oeufs" is only "Presque" for "\x8CUFS" in its own box, yet counts as
+// equal when the other box is solved, as in the player (the hint line shows; the score, read
+// from the words, does not count the question).
+TEST(PageState, TwoAnswersSolveTheQuestionWithThePlayersEqualityAtEveryLength) {
+    struct Case {
+        const char* first;
+        const char* typed;
+        bool hintShown;
+    };
+    const Case cases[] = {
+        {"\x8CUFS", "oeufs", true},     // OE ligature, 4 letters
+        {"\x8CUFS", "\x9C" "ufs", false}, // the small ligature is another letter once upper-cased
+        {"GR\xC6" "CE", "graece", true},   // AE ligature
+        {"P\xADOULE", "poule", true},   // soft hyphen in the expected answer
+        {"POULE", "poulet", false},
+    };
+    for (const Case& c : cases) {
+        Play play(1, 2, {(std::string(c.first) + "/POULE").c_str()});
+        play.type(1, c.typed);
+        EXPECT_EQ(play.type(2, "poule"), "BRAVO") << c.typed;
+        EXPECT_EQ(play.page->hintShown[1], c.hintShown) << c.typed;
+        EXPECT_STREQ(play.page->score, std::strcmp(play.page->word[1], "BRAVO") == 0 ? " 1 / 1" : " 0 / 1") << c.typed;
+    }
 }
 
 TEST(PageState, CacherExistsOnlyInPictureQuizzes) {

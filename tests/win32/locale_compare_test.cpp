@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/ui/answer_text.h"
+#include "core/ui/locale_equal.h"
 
 namespace {
 
@@ -45,6 +46,44 @@ TEST(LocaleCompare, ShortAnswersWithLigaturesThornCircumflexOrSoftHyphenAreTheOn
         EXPECT_STREQ(gradeAnswer(c.expected, c.typed, localeEqual).word, c.playerWord);
         EXPECT_STREQ(gradeAnswer(c.expected, c.typed, bytesEqual).word, c.pageWord);
     }
+}
+
+// The page's table of the locale compare (core/ui/locale_equal.h) against lstrcmpA itself:
+// every byte against every byte, every byte against every pair of bytes 32-255, every byte
+// inserted into a word, and two-letter texts of the letters the table names against each other.
+TEST(LocaleCompare, ThePagesTableAgreesWithLstrcmpAOnEveryByteAndEveryPair) {
+    int disagreements = 0;
+    auto check = [&](const char* a, const char* b) {
+        const bool platform = lstrcmpA(a, b) == 0;
+        if (platform != localeEqual(a, b) && ++disagreements <= 10)
+            ADD_FAILURE() << "\"" << a << "\" and \"" << b << "\": lstrcmpA says " << (platform ? "equal" : "different");
+    };
+    char a[4] = {}, b[4] = {};
+    for (int x = 1; x < 256; ++x) {
+        a[0] = static_cast<char>(x);
+        a[1] = 0;
+        for (int y = 1; y < 256; ++y) {
+            b[0] = static_cast<char>(y);
+            b[1] = 0;
+            check(a, b);
+            for (int z = 32; z < 256 && y >= 32; ++z) {
+                b[1] = static_cast<char>(z);
+                b[2] = 0;
+                check(a, b);
+            }
+        }
+        const char inside[] = {'A', static_cast<char>(x), 'B', 0};
+        check(inside, "AB");
+    }
+    const char letters[] = "AEHOSTaehost^ \x88\x8C\x9C\xC6\xE6\xDE\xFE\xDF\xAD";
+    for (char p : std::string(letters))
+        for (char q : std::string(letters))
+            for (char r : std::string(letters))
+                for (char t : std::string(letters)) {
+                    const char left[] = {p, q, 0}, right[] = {r, t, 0};
+                    check(left, right);
+                }
+    EXPECT_EQ(disagreements, 0);
 }
 
 }  // namespace
