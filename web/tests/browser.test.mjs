@@ -116,6 +116,9 @@ test('typed answers get their words, colours, score and code; Tab grades and mov
   await answer(page, 4, answers[3].replace(/A/g, 'Ä'));
   assert.notEqual(await word(page, 4), 'BRAVO');
   assert.equal(await score(page), ' 1 / 10');
+  // Typed as the player's edit box receives it: fullwidth letters become their best fit.
+  await answer(page, 5, 'ＣＯＲＳＥ');
+  assert.equal(await word(page, 5), 'BRAVO');
   onlyLocal(requests);
   await context.close();
 });

@@ -63,13 +63,22 @@ test('broken packages fail the same way in both builds', () => {
   for (const [name, blocks] of Object.entries(cases)) assert.deepEqual(wasmDump(blocks), nativeDump(blocks, name), name);
 });
 
+test('typed text becomes the bytes the player\'s edit box holds, on the table measured under Wine', () => {
+  const rows = readFileSync(need('TAMZO_TYPED_TEXTS'), 'utf8').split('\n').filter((l) => l && !l.startsWith('#'));
+  assert.ok(rows.length >= 20);
+  for (const row of rows) {
+    const [text, hex] = row.split('\t');
+    assert.equal(Buffer.from(Cp1252.encode(text)).toString('hex'), hex, text);
+  }
+});
+
 test('typed text reaches the core as Windows-1252, composed, with ? for what it cannot hold', () => {
   const cases = [
     ['été', [0xe9, 0x74, 0xe9]],
     ['e\u0301te\u0301', [0xe9, 0x74, 0xe9]],  // decomposed accents, as some phone keyboards send them
     ['cœur €', [0x63, 0x9c, 0x75, 0x72, 0x20, 0x80]],
-    ['Łódź', [0x3f, 0xf3, 0x64, 0x3f]],
-    ['→ 😀', [0x3f, 0x20, 0x3f]],  // one '?' for a character outside the basic plane, not two
+    ['Łódź', [0x4c, 0xf3, 0x64, 0x7a]],  // best-fit letters, as Windows gives them
+    ['→ 😀', [0x3f, 0x20, 0x3f, 0x3f]],  // two '?' for a character outside the basic plane
     ['\u00a0x', [0xa0, 0x78]],  // a no-break space is not a space for the grading
   ];
   for (const [text, bytes] of cases) assert.deepEqual([...Cp1252.encode(text)], bytes, text);
