@@ -19,7 +19,8 @@ int byteOfCodePoint(uint32_t cp) {
     return -1;
 }
 
-// Decodes one UTF-8 sequence at pos; returns false on a malformed, overlong or surrogate one.
+}  // namespace
+
 bool decodeUtf8(const std::string& s, size_t& pos, uint32_t& cp) {
     const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
     uint8_t lead = byte(pos);
@@ -36,8 +37,6 @@ bool decodeUtf8(const std::string& s, size_t& pos, uint32_t& cp) {
     pos += extra + 1;
     return true;
 }
-
-}  // namespace
 
 std::string utf8Of(uint32_t cp) {
     std::string out;

@@ -17,6 +17,10 @@ Cp1252Result utf8ToCp1252(const std::string& utf8);
 // 0x90, 0x9D) become U+FFFD.
 std::string cp1252ToUtf8(const std::string& bytes);
 
+// Decodes one UTF-8 sequence at pos, moving pos past it; false on a malformed, overlong or
+// surrogate one (pos unchanged).
+bool decodeUtf8(const std::string& s, size_t& pos, uint32_t& cp);
+
 // The UTF-8 text of one code point, for messages.
 std::string utf8Of(uint32_t codePoint);
 

@@ -120,11 +120,13 @@ bool endsWithExe(const std::string& path) {
     return extension == ".exe";
 }
 
-int packageFromQuiz(const std::string& path, PagePackage& package, std::ostream& err) {
+int packageFromQuiz(const std::string& path, const std::string& outputPath, PagePackage& package, std::ostream& err) {
     QuizModel quiz;
     Diagnostics diags(path);
     if (int code = loadQuiz(path, quiz, diags, err)) return code;
-    std::string problem;
+    std::string file, problem;
+    if (!outputsNameNoInput({{outputPath, "la page"}}, mediaInputs(quiz, path), file, problem))
+        return fail(err, file, problem, kExitFiles);
     CompressedPackage compressed;
     if (!compressPackage(quiz, true, compressed, problem)) return fail(err, path, problem, kExitRefused);
     package.link = compressed.link;
@@ -192,12 +194,14 @@ int htmlCommand(const std::string& inputPath, const std::string& outputPath, std
     if (kPageTemplateSize == 0)
         return fail(err, outputPath, "cette copie de tamzo-pack a ete construite sans la page web (Emscripten absent)",
                     kExitRefused);
+    std::string file, problem;
+    if (!outputsNameNoInput({{outputPath, "la page"}}, {{inputPath, "l'entree"}}, file, problem))
+        return fail(err, file, problem, kExitFiles);
     PagePackage package;
     int code = endsWithExe(inputPath) ? packageFromExecutable(inputPath, package, err)
-                                      : packageFromQuiz(inputPath, package, err);
+                                      : packageFromQuiz(inputPath, outputPath, package, err);
     if (code) return code;
     warnUnplayableClips(package.media, inputPath, err);
-    std::string problem;
     if (!writeFileAtomically(fs::u8path(outputPath), buildPage(package), problem)) return fail(err, outputPath, problem, kExitFiles);
     return 0;
 }

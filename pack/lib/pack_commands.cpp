@@ -58,6 +58,31 @@ int loadQuiz(const std::string& quizPath, QuizModel& converted, Diagnostics& dia
     return diags.hasErrors() ? kExitRefused : 0;
 }
 
+bool outputsNameNoInput(const std::vector<NamedFile>& outputs, const std::vector<NamedFile>& inputs,
+                        std::string& file, std::string& problem) {
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        std::vector<NamedFile> others(inputs);
+        others.insert(others.end(), outputs.begin(), outputs.begin() + i);
+        for (const NamedFile& input : others) {
+            if (!sameFile(pathFromUtf8(outputs[i].path), pathFromUtf8(input.path))) continue;
+            file = outputs[i].path;
+            problem = "fichier de sortie identique a " + input.role + " (" + input.path + "): rien n'est ecrit";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<NamedFile> mediaInputs(const QuizModel& quiz, const std::string& quizPath) {
+    std::vector<NamedFile> media;
+    fs::path folder = quizFolder(quizPath);
+    for (size_t i = 0; i < quiz.questions.size(); ++i)
+        for (const std::string* path : {&quiz.questions[i].picture, &quiz.questions[i].clip, &quiz.questions[i].answerPicture})
+            if (!path->empty())
+                media.push_back({utf8FromPath(folder / pathFromUtf8(*path)), "un media de la question " + std::to_string(i + 1)});
+    return media;
+}
+
 namespace {
 
 bool writeDepfile(const BuildOptions& options, const QuizModel& quiz, std::string& problem) {
@@ -86,26 +111,6 @@ void convertTextsToUtf8(QuizModel& quiz) {
     }
 }
 
-// The output and the depfile must each be a file of their own: never the quiz description,
-// the player, or one another.
-bool checkOutputNames(const BuildOptions& options, std::string& file, std::string& problem) {
-    struct Named {
-        const std::string* path;
-        const char* role;
-    } inputs[] = {{&options.quizPath, "la description du quiz"}, {&options.playerPath, "le lecteur"},
-                  {&options.outputPath, "le programme produit"}};
-    for (const std::string* output : {&options.outputPath, &options.depfilePath}) {
-        if (output->empty()) continue;
-        for (const Named& input : inputs) {
-            if (input.path == output || !sameFile(fs::u8path(*output), fs::u8path(*input.path))) continue;
-            file = *output;
-            problem = std::string("fichier de sortie identique a ") + input.role + ": rien n'est ecrit";
-            return false;
-        }
-    }
-    return true;
-}
-
 // unpack never replaces a file of the output folder unless asked to: it may be the author's
 // own quiz.toml.
 bool checkUnpackTargets(const fs::path& folder, const std::vector<OutputFile>& files, bool force,
@@ -130,11 +135,18 @@ int checkCommand(const std::string& quizPath, std::ostream& err) {
 }
 
 int buildCommand(const BuildOptions& options, std::ostream& err) {
+    // The output and the depfile must each be a file of their own: never the quiz description,
+    // the player, a media file, or one another.
+    std::vector<NamedFile> outputs = {{options.outputPath, "le programme produit"}};
+    if (!options.depfilePath.empty()) outputs.push_back({options.depfilePath, "la liste des fichiers utilises"});
+    std::vector<NamedFile> inputs = {{options.quizPath, "la description du quiz"}, {options.playerPath, "le lecteur"}};
     std::string file, problem;
-    if (!checkOutputNames(options, file, problem)) return fail(err, file, problem, kExitFiles);
+    if (!outputsNameNoInput(outputs, inputs, file, problem)) return fail(err, file, problem, kExitFiles);
     QuizModel quiz;
     Diagnostics diags(options.quizPath);
     if (int code = loadQuiz(options.quizPath, quiz, diags, err)) return code;
+    if (!outputsNameNoInput(outputs, mediaInputs(quiz, options.quizPath), file, problem))
+        return fail(err, file, problem, kExitFiles);
 
     CompressedPackage package;
     if (!compressPackage(quiz, options.scramble, package, problem))
@@ -149,7 +161,7 @@ int buildCommand(const BuildOptions& options, std::ostream& err) {
     std::vector<uint8_t> packed;
     if (!packPlayer(player, std::move(media), package, packed, problem))
         return fail(err, options.playerPath, problem, kExitRefused);
-    if (!writeFileAtomically(fs::u8path(options.outputPath), std::string(packed.begin(), packed.end()), problem))
+    if (!writeFileAtomically(fs::u8path(options.outputPath), packed.data(), packed.size(), problem))
         return fail(err, options.outputPath, problem, kExitFiles);
     if (!options.depfilePath.empty() && !writeDepfile(options, quiz, problem))
         return fail(err, options.depfilePath, problem, kExitFiles);
@@ -175,6 +187,10 @@ int unpackCommand(const std::string& packedPath, const std::string& outputDir, s
     files.push_back({"quiz.toml", std::vector<uint8_t>(toml.begin(), toml.end())});
 
     fs::path folder = fs::u8path(outputDir);
+    std::vector<NamedFile> outputs;
+    for (const OutputFile& f : files) outputs.push_back({utf8FromPath(folder / fs::u8path(f.name)), ""});
+    std::string file;
+    if (!outputsNameNoInput(outputs, {{packedPath, "le programme du quiz"}}, file, problem)) return fail(err, file, problem, kExitFiles);
     if (!checkUnpackTargets(folder, files, force, problem)) return fail(err, outputDir, problem, kExitFiles);
     std::error_code ec;
     bool created = fs::create_directories(folder, ec);

@@ -20,6 +20,20 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
                    uintmax_t limit = kMaxInputFile);
 // Prints "file: erreur: problem" and gives code.
 int fail(std::ostream& err, const std::string& file, const std::string& problem, int code);
+struct NamedFile {
+    std::string path;  // UTF-8
+    std::string role;  // "la description du quiz", for messages
+};
+
+// Whether each output is a file of its own: none may name one of the inputs or an earlier
+// output by any spelling (links, another path to it, and on Windows case and trailing dots
+// or spaces). Otherwise names the output and the problem.
+bool outputsNameNoInput(const std::vector<NamedFile>& outputs, const std::vector<NamedFile>& inputs,
+                        std::string& file, std::string& problem);
+
+// The media files a quiz description names, as inputs.
+std::vector<NamedFile> mediaInputs(const QuizModel& quiz, const std::string& quizPath);
+
 // Reads, checks and converts a quiz description (Windows-1252 texts after it). Gives the
 // exit code of a failure, or 0.
 int loadQuiz(const std::string& quizPath, QuizModel& converted, Diagnostics& diags, std::ostream& err);

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "core/media/clip_file.h"
+#include "pack/lib/media_file.h"
 #include "pack/lib/media_paths.h"
 
 namespace fs = std::filesystem;
@@ -42,17 +42,13 @@ std::string pictureExtension(const std::vector<uint8_t>& b) {
 }
 
 // Reads the file a media path names (at most limit bytes), counting its whole size into
-// total; refuses files past the limits without reading them.
+// total; refuses files past the limits without reading them. The file is opened once, and
+// its size and bytes come from that open file.
 bool readMedia(const fs::path& folder, const std::string& written, std::vector<uint8_t>& bytes, size_t limit,
                uintmax_t& total, std::string& problem) {
-    fs::path path;
-    if (!resolveMediaPath(folder, written, path, problem)) return false;
-    std::error_code ec;
-    uintmax_t size = fs::file_size(path, ec);
-    if (ec) {
-        problem = "taille illisible: " + written;
-        return false;
-    }
+    MediaFile file;
+    if (!file.open(folder, written, problem)) return false;
+    uintmax_t size = file.size();
     if (size > kMaxMediaBytes) {
         problem = "fichier de plus de 200 Mo: " + written;
         return false;
@@ -62,9 +58,8 @@ bool readMedia(const fs::path& folder, const std::string& written, std::vector<u
         problem = "les medias depassent 256 Mo au total: " + written;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
     bytes.assign(static_cast<size_t>(std::min<uintmax_t>(size, limit)), 0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    if (!file.read(bytes)) {
         problem = "lecture impossible: " + written;
         return false;
     }

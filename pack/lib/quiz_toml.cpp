@@ -1,5 +1,7 @@
 #include "pack/lib/quiz_toml.h"
 
+#include "pack/lib/toml_ascii.h"
+
 #include <toml++/toml.h>
 
 #include <cstdio>
@@ -168,25 +170,6 @@ std::string quotedList(const std::vector<std::string>& items, const char* separa
     return out + "]";
 }
 
-// Where the string opening at `at` ends (its closing quote), for the four kinds of TOML
-// strings; the text's end when it never closes (the parser then names the fault).
-size_t skipString(const std::string& t, size_t at) {
-    const char quote = t[at];
-    const bool basic = quote == '"';
-    const std::string triple(3, quote);
-    const bool multiLine = t.compare(at, 3, triple) == 0;
-    for (size_t i = at + (multiLine ? 3 : 1); i < t.size(); ++i) {
-        if (basic && t[i] == '\\') {
-            ++i;
-        } else if (multiLine ? t.compare(i, 3, triple) == 0 : t[i] == quote) {
-            return multiLine ? i + 2 : i;
-        } else if (!multiLine && t[i] == '\n') {
-            return i - 1;  // unclosed: the line break still ends the line
-        }
-    }
-    return t.size();
-}
-
 // The tables a TOML text opens, counted without parsing it: [[...]] headers at the start of
 // a line and inline tables, outside strings and comments. A text with far more tables than
 // a quiz may hold is refused before the parser builds all of them.
@@ -205,7 +188,8 @@ size_t countTables(const std::string& t) {
         if (c == '#') {
             while (i + 1 < t.size() && t[i + 1] != '\n') ++i;
         } else if (c == '"' || c == '\'') {
-            i = skipString(t, i);
+            size_t ignoredLine = 0;
+            i = endOfTomlString(t, i, ignoredLine) - 1;
         } else if (c == '{') {
             ++count;
         } else if (firstOnLine && c == '[' && i + 1 < t.size() && t[i + 1] == '[') {
@@ -221,14 +205,16 @@ size_t countTables(const std::string& t) {
 const char* kindName(int mode) { return mode >= 0 && mode < 4 ? kKinds[mode] : "?"; }
 
 bool readQuizToml(const std::string& text, QuizModel& model, Diagnostics& diags) {
+    std::string ascii;
+    if (!asciiForTomlParser(text, ascii, diags)) return false;
     // Every table a quiz may hold is a question, so the count is the questions' count.
-    if (size_t tables = countTables(text); tables > kPackMaxQuestions) {
+    if (size_t tables = countTables(ascii); tables > kPackMaxQuestions) {
         diags.error(0, "question", std::to_string(tables) + " questions: " + std::to_string(kPackMaxQuestions) + " au plus");
         return false;
     }
     toml::table root;
     try {
-        root = toml::parse(text);
+        root = toml::parse(ascii);
     } catch (const toml::parse_error& e) {
         diags.error(0, "", "ligne " + std::to_string(e.source().begin.line) + ": " +
                                std::string(e.description()));
