@@ -133,10 +133,38 @@ bool updateSizes(std::vector<uint8_t>& f, const PeImage& image, const PeSection&
 
 }  // namespace
 
+namespace {
+
+// The player's one .tzlink section, whole in its memory and at an offset the loader maps as
+// written; null, with the problem, otherwise.
+const PeSection* findLinkSection(const PeImage& image, std::string& problem) {
+    const PeSection* found = nullptr;
+    for (const PeSection& s : image.sections) {
+        if (s.name != kLinkSectionName) continue;
+        if (found) {
+            problem = "le lecteur a deux sections .tzlink: le bloc du lien serait ecrit ailleurs que la ou il le lit";
+            return nullptr;
+        }
+        found = &s;
+    }
+    if (!found || found->rawSize < kPackLinkBlockBytes || (found->virtualSize != 0 && found->virtualSize < kPackLinkBlockBytes)) {
+        problem = "le lecteur n'a pas de section .tzlink de 70 octets (bloc du lien)";
+        return nullptr;
+    }
+    // The loader maps a section's data from its file offset rounded down to 512 bytes: a block
+    // at any other offset is not the one the player would see.
+    if (found->rawOffset % 512 != 0 || found->rawOffset % image.fileAlignment != 0) {
+        problem = "section .tzlink du lecteur mal alignee dans le fichier: le lecteur lirait d'autres octets";
+        return nullptr;
+    }
+    return found;
+}
+
+}  // namespace
+
 bool readLinkSection(const PeImage& image, std::array<uint8_t, kPackLinkBlockBytes>& link, std::string& problem) {
-    const PeSection* s = image.sectionNamed(kLinkSectionName);
-    if (!s || s->rawSize < kPackLinkBlockBytes)
-        return refuse(problem, "le lecteur n'a pas de section .tzlink de 70 octets (bloc du lien)");
+    const PeSection* s = findLinkSection(image, problem);
+    if (!s) return false;
     std::memcpy(link.data(), image.file.data() + s->rawOffset, kPackLinkBlockBytes);
     return true;
 }
@@ -145,9 +173,8 @@ bool rebuildPlayer(const PeImage& image, const std::vector<ResourceEntry>& resou
                    const std::array<uint8_t, kPackLinkBlockBytes>& link, std::vector<uint8_t>& out,
                    std::string& problem) {
     out.clear();
-    const PeSection* linkSection = image.sectionNamed(kLinkSectionName);
-    if (!linkSection || linkSection->rawSize < kPackLinkBlockBytes)
-        return refuse(problem, "le lecteur n'a pas de section .tzlink de 70 octets (bloc du lien)");
+    const PeSection* linkSection = findLinkSection(image, problem);
+    if (!linkSection) return false;
     PeSection rsrc;
     size_t replaced = 0;
     if (!placeResourceSection(image, rsrc, replaced, problem) ||

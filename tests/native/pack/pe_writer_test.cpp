@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/native/pack/pe_fixture.h"
 #include "pack/lib/pe_writer.h"
@@ -142,6 +143,43 @@ TEST(PeWriter, MalformedPlayersAreRefusedWithAMessage) {
     std::vector<uint8_t> out;
     EXPECT_FALSE(rebuildPlayer(noLink, {}, {}, out, problem));
     EXPECT_NE(problem.find(".tzlink"), std::string::npos);
+}
+
+// The link block is written where the player will read it, or not at all: a second .tzlink
+// section (the block would go over the program's data), one smaller in memory than the block,
+// or one whose data the loader would map from another offset are refused, by the writer and
+// by the read-back alike.
+TEST(PeWriter, ALinkSectionThePlayerWouldNotReadAsWrittenIsRefused) {
+    PeImage image;
+    std::string problem;
+    ASSERT_TRUE(readPeImage(fixturePlayer(), image, problem));
+    size_t link = 0, data = 0;
+    for (size_t i = 0; i < image.sections.size(); ++i) {
+        if (image.sections[i].name == ".tzlink") link = i;
+        if (image.sections[i].name == ".data") data = i;
+    }
+    ASSERT_NE(link, data);
+    struct Case {
+        const char* what;
+        std::function<void(PeImage&)> damage;
+        const char* refusal;
+    } cases[] = {
+        {"two sections", [&](PeImage& p) { p.sections[data].name = ".tzlink"; }, "deux sections .tzlink"},
+        {"misaligned", [&](PeImage& p) { p.sections[link].rawOffset += 8; }, "mal alignee"},
+        {"short in memory", [&](PeImage& p) { p.sections[link].virtualSize = 64; }, "70 octets"},
+    };
+    for (const Case& c : cases) {
+        PeImage bad = image;
+        c.damage(bad);
+        std::vector<uint8_t> out;
+        std::array<uint8_t, kPackLinkBlockBytes> read{};
+        problem.clear();
+        EXPECT_FALSE(rebuildPlayer(bad, {}, {}, out, problem)) << c.what;
+        EXPECT_NE(problem.find(c.refusal), std::string::npos) << c.what << ": " << problem;
+        problem.clear();
+        EXPECT_FALSE(readLinkSection(bad, read, problem)) << c.what;
+        EXPECT_NE(problem.find(c.refusal), std::string::npos) << c.what << ": " << problem;
+    }
 }
 
 TEST(PeWriter, DamagedHeadersAndResourceTreesNeverReadOutsideTheFile) {

@@ -123,6 +123,18 @@ TEST(WindowsNames, BuildUnpackAndCheckQuizzesInFoldersOfAnyName) {
         EXPECT_EQ(runTool(L"check " + quoted(folder + L"\\absent \u00E9\U0001F3B5.toml")), 2u) << utf8(folder);
         EXPECT_EQ(runTool(L"build " + quoted(folder + L"\\quiz.toml") + L" -o " + quoted(folder + L"\\quiz.toml")), 2u)
             << utf8(folder);
+        // Windows reads a name without its case and its trailing dots and spaces: no spelling of
+        // an input is an output.
+        const std::string toml = readFile(folder + L"\\quiz.toml");
+        const std::wstring upperMedia = media.substr(0, media.size() - 4) + L".JPG";
+        for (const std::wstring& options : {L" -o " + quoted(folder + L"\\QUIZ.TOML"), L" -o " + quoted(folder + L"\\quiz.toml."),
+                                            L" -o " + quoted(folder + L"\\quiz.toml . "),
+                                            L" -o " + quoted(output + L"2.exe") + L" --depfile " + quoted(folder + L"\\" + upperMedia + L".")}) {
+            EXPECT_EQ(runTool(L"build " + quoted(folder + L"\\quiz.toml") + options + L" --player " + quoted(player)), 2u)
+                << utf8(options);
+            EXPECT_TRUE(readFile(folder + L"\\quiz.toml") == toml) << utf8(options);
+            EXPECT_TRUE(readFile(folder + L"\\" + media) == picture) << utf8(options);
+        }
     }
     removeTree(work);
 }
