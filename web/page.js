@@ -413,7 +413,10 @@
   // --- Events -----------------------------------------------------------------------------
 
   function wireEvents(main) {
-    main.addEventListener('focusin', (e) => { if (e.target.matches('input.answer')) e.target.select(); });
+    main.addEventListener('focusin', (e) => {
+      if (e.target.matches('input.answer')) e.target.select();
+      clearOfHeader(e.target);
+    });
     // The core always holds what the boxes show, as the player reads its boxes' texts: the
     // other box of a two-answer question and the progress file see text not yet graded.
     main.addEventListener('input', (e) => {
@@ -441,7 +444,8 @@
     });
     // Closing the page keeps the progress, as closing the player's window saves it.
     window.addEventListener('pagehide', keepProgress);
-    // The help key of the browser is not the quiz's F1.
+    // F1 is the quiz's key wherever the focus is: the browser's help never opens.
+    window.addEventListener('keydown', (e) => { if (e.key === 'F1') e.preventDefault(); }, true);
     window.addEventListener('help', (e) => e.preventDefault());
     document.getElementById('sauver').addEventListener('click', keepProgress);
     document.getElementById('exporter').addEventListener('click', exportProgress);
@@ -453,6 +457,31 @@
       core._tz_set_hide_found(e.target.checked ? 1 : 0);
       render();
     });
+  }
+
+  // The header stays on top while the rows scroll under it; a control that takes the focus
+  // (Shift+Tab scrolls backwards only until it touches the top of the window) is brought out
+  // from under it. The browser's own scrolling keeps the same margin (scroll-padding-top).
+  const HEADER_CLEARANCE = 4;
+
+  function headerBottom() {
+    const header = document.getElementById('header');
+    if (!header || getComputedStyle(header).position !== 'sticky') return 0;
+    return header.getBoundingClientRect().bottom + HEADER_CLEARANCE;
+  }
+
+  function clearOfHeader(node) {
+    const bottom = headerBottom();
+    const top = node.getBoundingClientRect().top;
+    if (top < bottom) window.scrollBy(0, top - bottom);
+  }
+
+  function followHeaderHeight() {
+    const header = document.getElementById('header');
+    const update = () => document.documentElement.style.setProperty('--header-bottom', `${Math.ceil(headerBottom())}px`);
+    new ResizeObserver(update).observe(header);
+    window.addEventListener('resize', update);
+    update();
   }
 
   // A message box over the page: its text and its buttons; gives the label of the button
@@ -491,6 +520,7 @@
     const main = buildQuestions();
     document.body.prepend(buildHeader(), main, el('footer', { id: 'footer', text: quiz.footer }));
     wireEvents(main);
+    followHeaderHeight();
     restoreStored();
     render();
     if (result !== 0) showMessage(textAt(core._tz_load_message()));

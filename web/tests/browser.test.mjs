@@ -318,6 +318,53 @@ test('progress is kept under the page\'s file name: a reworded quiz written to t
   await context.close();
 });
 
+test('F1 belongs to the page wherever the focus is; the browser never takes it', async () => {
+  const { page, context } = await open(tomlPage('texte'));
+  await page.evaluate(() => {
+    window.f1Kept = [];
+    window.addEventListener('keydown', (e) => { if (e.key === 'F1') window.f1Kept.push(e.defaultPrevented); });
+  });
+  for (const target of ['#sauver', '#link', '#answer-3']) {
+    await page.focus(target);
+    await page.keyboard.press('F1');
+  }
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press('F1');
+  assert.deepEqual(await page.evaluate(() => window.f1Kept), [true, true, true, true]);
+  assert.equal(context.pages().length, 1, 'no help page opened');
+  await context.close();
+});
+
+test('Shift+Tab never leaves the focused box under the sticky header', async () => {
+  const many = Array.from({ length: 96 }, (_, i) => `reponse ${i + 1}`);
+  const cases = [
+    [tomlPage('texte'), { width: 768, height: 500 }], [tomlPage('texte'), { width: 1366, height: 400 }],
+    [tomlPage('images'), { width: 768, height: 500 }], [tomlPage('video'), { width: 1366, height: 400 }],
+    [textQuiz('quatre-vingt-seize', many), { width: 1920, height: 1080 }],
+  ];
+  for (const [file, viewport] of cases) {
+    const { page, context } = await open(file, viewport);
+    const boxes = await page.$$eval('input.answer', (n) => n.length);
+    await page.focus(`#answer-${boxes}`);
+    for (let step = 0; step < boxes + 4; ++step) {
+      const where = await page.evaluate(() => {
+        const node = document.activeElement;
+        if (!node.closest('main')) return null;
+        const header = document.getElementById('header').getBoundingClientRect();
+        const box = node.getBoundingClientRect();
+        return { id: node.id, top: box.top, bottom: box.bottom, header: header.bottom, height: innerHeight };
+      });
+      if (where) {
+        const name = `${path.basename(file)} ${viewport.width}x${viewport.height} ${where.id}`;
+        assert.ok(where.top >= where.header, `${name}: top ${where.top} under the header (${where.header})`);
+        assert.ok(where.bottom <= where.height, `${name}: below the window`);
+      }
+      await page.keyboard.press('Shift+Tab');
+    }
+    await context.close();
+  }
+});
+
 test('picture quiz: answer pictures and hints on solving, Cacher collapses a found row and brings it back', async () => {
   const { answers } = sample('images');
   const { page, context } = await open(tomlPage('images'));
