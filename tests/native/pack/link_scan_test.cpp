@@ -90,6 +90,66 @@ TEST(LinkScan, OnlyBlocksThePlayerWouldReadInFullAreValid) {
     EXPECT_FALSE(isValidLinkBlock(noise.data()));
 }
 
+// The stored bytes without the zeros that pad them to 70.
+std::vector<uint8_t> bytesOf(const std::array<uint8_t, kPackLinkBlockBytes>& block) {
+    std::vector<uint8_t> bytes(block.begin(), block.end());
+    while (!bytes.empty() && bytes.back() == 0) bytes.pop_back();
+    return bytes;
+}
+
+// 9-bit codes (after a widen code, one bit more each) packed most significant bit first, as
+// another compressor may write a link block.
+std::vector<uint8_t> packCodes(const std::vector<uint32_t>& codes) {
+    std::vector<uint8_t> out;
+    uint64_t bits = 0;
+    int count = 0, width = 9;
+    for (uint32_t code : codes) {
+        bits = bits << width | code;
+        count += width;
+        if (code == 257) ++width;
+        for (; count >= 8; count -= 8) out.push_back(static_cast<uint8_t>(bits >> (count - 8)));
+    }
+    if (count > 0) out.push_back(static_cast<uint8_t>(bits << (8 - count)));
+    return out;
+}
+
+// The scan skips cheaply what cannot start a block, from the stream's first three codes:
+// every kind of valid start is still found, at any offset, in data shared by many sections.
+TEST(LinkScan, EveryKindOfValidStartIsFoundAtAnyOffsetOfSharedData) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stored;
+    } cases[] = {
+        {"this tool's compressor", bytesOf(linkOf("www.exemple.fr", "Pied"))},
+        {"empty link", bytesOf(linkOf("", "Pied"))},
+        {"literals", packCodes({0, 'a', '|', '|', 256})},
+        {"second code repeats the first byte", packCodes({'A', 259, '|', '|', 256})},
+        {"third code is the first string", packCodes({'A', 'b', 259, '|', '|', 256})},
+        {"third code is the string being made", packCodes({'A', 'b', 260, '|', '|', 256})},
+        {"clear second", packCodes({0, 258, 0, 'a', '|', '|', 256})},
+        {"widen third", packCodes({0, 0, 257, 'a', '|', '|', 256})},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(isValidLinkBlock([&] {
+            std::array<uint8_t, kPackLinkBlockBytes> block{};
+            std::copy(c.stored.begin(), c.stored.end(), block.begin());
+            return block;
+        }().data())) << c.what;
+        // Anywhere in the range, up to its very end (the bytes past it read as zero).
+        for (size_t offset : {size_t{0}, size_t{1}, size_t{777}, 4096 - c.stored.size()}) {
+            PeImage image;
+            image.file.assign(8192, 0);
+            std::copy(c.stored.begin(), c.stored.end(), image.file.begin() + 4096 + offset);
+            // Sections sharing one range of the file, as a hostile program may have them.
+            for (uint32_t i = 0; i < 94; ++i)
+                image.sections.push_back({".d" + std::to_string(i), 8192 - 4096, 0x1000 * (i + 1), 8192 - 4096, 4096, 0x40});
+            std::array<uint8_t, kPackLinkBlockBytes> found{};
+            EXPECT_EQ(findLinkBlock(image, found), LinkBlockSource::Scan) << c.what << " at " << offset;
+            EXPECT_TRUE(std::equal(c.stored.begin(), c.stored.end(), found.begin())) << c.what << " at " << offset;
+        }
+    }
+}
+
 TEST(HtmlExport, ThePageEmbedsThePackageAndTheMediaAsThePlayerFindsThem) {
     if (kPageTemplateSize == 0) GTEST_SKIP() << "built without Emscripten: no page template";
     PagePackage package;
