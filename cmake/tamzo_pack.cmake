@@ -1,6 +1,7 @@
 # Packing quizzes in the cross build. tamzo-pack must run on the build machine, so the
 # Windows tree builds a native copy of it as an external project of this same source tree
-# (tools only: no tests, no sanitizers), then packs with it.
+# (tools only: no tests, no sanitizers, but with the pages when Emscripten is there, so that it
+# writes the quiz editor too), then packs with it.
 include(ExternalProject)
 
 set(TAMZO_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
@@ -9,7 +10,7 @@ set(TAMZO_HOST_PACK ${TAMZO_HOST_TOOLS_DIR}/pack/cli/tamzo-pack CACHE INTERNAL "
 ExternalProject_Add(tamzo_host_tools
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${TAMZO_HOST_TOOLS_DIR}
-  CMAKE_ARGS -DTAMZO_TOOLS_ONLY=ON -DTAMZO_TESTS=OFF -DTAMZO_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release
+  CMAKE_ARGS -DTAMZO_TOOLS_ONLY=ON -DTAMZO_TOOLS_WITH_PAGES=ON -DTAMZO_TESTS=OFF -DTAMZO_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target tamzo-pack -j 2
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON

@@ -18,6 +18,8 @@ FOLDERS = [
      {"tamzo_pack_lib"}),
     ("pack_cli", "pack/cli: the command line",
      {"tamzo-pack"}),
+    ("studio", "studio/: the quiz editor",
+     {"tamzo_studio_core"}),
 ]
 BUILD_NAMES = {"native": "Linux", "win32": "i686 Windows", "wasm": "WebAssembly"}
 

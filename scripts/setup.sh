@@ -34,6 +34,8 @@ packages=(
 # The web page: Emscripten builds the WebAssembly core (its JavaScript passes need node's
 # acorn); the browser tests drive Debian's chromium.
 packages+=(emscripten node-acorn nodejs chromium)
+# The quiz editor: its WebAssembly library answers the page in JSON (nlohmann's, header-only).
+packages+=(nlohmann-json3-dev)
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
@@ -63,5 +65,11 @@ fi
 web_tests="$(cd "$(dirname "$0")/.." && pwd)/web/tests"
 if [ ! -d "$web_tests/node_modules/playwright-core" ]; then
   (cd "$web_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+fi
+# The quiz editor's npm packages, at the versions of its lock file: fflate (its zip library,
+# embedded into the editor by the build), playwright-core and axe-core for its browser tests.
+studio="$(cd "$(dirname "$0")/.." && pwd)/studio"
+if [ ! -f "$studio/node_modules/fflate/package.json" ] || [ ! -d "$studio/node_modules/axe-core" ]; then
+  (cd "$studio" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
 fi
 echo "setup: all packages present"

@@ -26,6 +26,11 @@ cmake --build --preset wasm
 TAMZO_PACK="$root/build/native/pack/cli/tamzo-pack" TAMZO_SAMPLES="$root/samples" \
   TAMZO_SAMPLE_EXES="$root/build/win32/samples" TAMZO_SCREENSHOTS="$root/build/web-screenshots" \
   node --test web/tests/browser.test.mjs
+echo "== quiz editor in headless chromium"
+TAMZO_PACK="$root/build/native/pack/cli/tamzo-pack" TAMZO_SAMPLES="$root/samples" \
+  TAMZO_PLAYER="$root/build/win32/player/tamzo.exe" TAMZO_SAMPLE_EXES="$root/build/win32/samples" \
+  TAMZO_SCREENSHOTS="$root/build/studio-screenshots" \
+  node --test studio/tests/studio.test.mjs
 
 if [ -f tests/fuzz/CMakeLists.txt ]; then
   echo "== short fuzz runs"

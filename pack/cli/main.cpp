@@ -11,6 +11,7 @@
 #include "pack/lib/media_paths.h"
 #include "pack/lib/html_export.h"
 #include "pack/lib/pack_commands.h"
+#include "pack/cli/studio_command.h"
 
 namespace {
 
@@ -53,6 +54,11 @@ int run(int argc, char** argv) {
     htmlCmd->add_option("quiz", pageInput, "description du quiz (.toml) ou programme d'un quiz (.exe)")->required();
     htmlCmd->add_option("-o,--output", pagePath, "page a produire (.html)")->required();
 
+    std::string studioPath, studioPlayer = defaultPlayer(argv[0]);
+    CLI::App* studioCmd = app.add_subcommand("studio", "produit l'editeur de quiz: une page web autonome qui porte le lecteur");
+    studioCmd->add_option("-o,--output", studioPath, "editeur a produire (.html)")->required();
+    studioCmd->add_option("--player", studioPlayer, "lecteur que l'editeur emporte")->capture_default_str();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -62,6 +68,7 @@ int run(int argc, char** argv) {
     if (*buildCmd) return buildCommand(build, std::cerr);
     if (*checkCmd) return checkCommand(checkPath, std::cerr);
     if (*htmlCmd) return htmlCommand(pageInput, pagePath, std::cerr);
+    if (*studioCmd) return studioCommand(studioPlayer, studioPath, std::cerr);
     return unpackCommand(packedPath, outputDir, std::cerr, force);
 }
 

@@ -12,6 +12,7 @@
 #include "pack/lib/pack_files.h"
 #include "pack/lib/package_blocks.h"
 #include "pack/lib/packed_player.h"
+#include "pack/lib/page_reader.h"
 #include "pack/lib/quiz_check.h"
 #include "pack/lib/quiz_media.h"
 #include "pack/lib/quiz_toml.h"
@@ -172,16 +173,25 @@ int unpackCommand(const std::string& packedPath, const std::string& outputDir, s
     std::vector<uint8_t> bytes;
     std::string problem;
     if (!readWholeFile(packedPath, bytes, problem)) return fail(err, packedPath, problem, kExitFiles);
-    PeImage image;
-    std::vector<ResourceEntry> resources;
     QuizModel quiz;
-    LinkBlockSource linkSource = LinkBlockSource::Section;
-    if (!readPeImage(std::move(bytes), image, problem) || !readResources(image, resources, problem) ||
-        !readPackedQuiz(image, resources, quiz, problem, &linkSource))
-        return fail(err, packedPath, problem, kExitRefused);
-    if (linkSource == LinkBlockSource::Defaults) err << printableText(packedPath) << ": " << kNoLinkBlockWarning << '\n';
     std::vector<OutputFile> files;
-    extractMedia(resources, quiz, files);
+    if (looksLikePage(bytes)) {
+        // A quiz page embeds the same package and media as the program it was made from.
+        PagePackage page;
+        if (!readPagePackage(std::string(bytes.begin(), bytes.end()), page, problem) ||
+            !readPageQuiz(page, quiz, problem))
+            return fail(err, packedPath, problem, kExitRefused);
+        extractMedia(page.media, quiz, files);
+    } else {
+        PeImage image;
+        std::vector<ResourceEntry> resources;
+        LinkBlockSource linkSource = LinkBlockSource::Section;
+        if (!readPeImage(std::move(bytes), image, problem) || !readResources(image, resources, problem) ||
+            !readPackedQuiz(image, resources, quiz, problem, &linkSource))
+            return fail(err, packedPath, problem, kExitRefused);
+        if (linkSource == LinkBlockSource::Defaults) err << printableText(packedPath) << ": " << kNoLinkBlockWarning << '\n';
+        extractMedia(resources, quiz, files);
+    }
     convertTextsToUtf8(quiz);
     std::string toml = writeQuizToml(quiz);
     files.push_back({"quiz.toml", std::vector<uint8_t>(toml.begin(), toml.end())});
