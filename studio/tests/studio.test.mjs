@@ -16,7 +16,7 @@ const fflate = require('fflate');
 const AXE = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 const READY_TIMEOUT = 10000;
-const WAIT = 15000;
+const WAIT = 30000;  // bounded waits: generous for a loaded machine
 const SAMPLES = ['texte', 'images', 'audio', 'video'];
 
 function need(name) {
