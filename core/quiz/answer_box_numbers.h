@@ -24,8 +24,3 @@ int answerBoxCount(const QuizRecord& rec);
 int questionOfBox(int box, int answersPerQuestion);
 int answerOfBox(int box, int answersPerQuestion);
 
-// The box drawn directly below (step +1) or above (step -1) box k, in the same column: the
-// next row of a text quiz, the question's second line then the next grid row's question in a
-// grid (three questions a row, mode above 0). 0 when there is none, or when the quiz has more
-// than two answers a question (no boxes are made then).
-int neighbourBox(const QuizRecord& rec, int box, int step);

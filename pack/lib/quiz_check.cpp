@@ -59,8 +59,10 @@ private:
             answer = text(q, answerField, answer, kPackMaxText, LineBreaks::refused);
             if (normalizedAnswer(answer).empty())
                 diags_.error(q, answerField, "reponse vide");
-            else
+            else {
                 warnAboutTyping(answer, q, answerField, diags_);
+                warnAboutAnswerLength(answer, source.mode, q, answerField, diags_);
+            }
         }
         out.prompt = text(q, "enonce", in.prompt, kPackMaxText, LineBreaks::allowed);
         out.hint = text(q, "indice", in.hint, kPackMaxText, LineBreaks::allowed);

@@ -2,12 +2,15 @@
 
 #include <set>
 
+#include "core/quiz/progress_lines.h"
 #include "pack/lib/cp1252.h"
 
 namespace {
 
 // Answers of this many characters or fewer are graded by equality alone.
 constexpr size_t kExactOnlyLength = 3;
+// The answer boxes of a grid take at most this many characters; a text quiz's have no limit.
+constexpr size_t kGridBoxLimit = 128;
 
 uint8_t normalizedByte(uint8_t b) {
     return (b >= 'a' && b <= 'z') || b >= 224 ? static_cast<uint8_t>(b - 32) : b;
@@ -74,4 +77,19 @@ void warnAboutTyping(const std::string& answer, int question, const std::string&
         diags.warning(question, field,
                       "\xC2\xAB" + cp1252ToUtf8(answer) + "\xC2\xBB n'a que " + std::to_string(length) +
                           " caractere(s): seule la reponse exacte sera acceptee, accents compris");
+}
+
+void warnAboutAnswerLength(const std::string& answer, int mode, int question, const std::string& field,
+                           Diagnostics& diags) {
+    // Runs of spaces count once and the ends not at all: the shortest right text.
+    size_t length = normalizedAnswer(answer).size();
+    std::string sized = std::to_string(length) + " caracteres";
+    if (mode != 0 && length > kGridBoxLimit)
+        diags.warning(question, field,
+                      sized + ": la case d'un quiz en grille n'en accepte que " + std::to_string(kGridBoxLimit) +
+                          ", la reponse ne pourra pas etre tapee");
+    else if (length > static_cast<size_t>(kProgressLineLimit))
+        diags.warning(question, field,
+                      sized + ": le fichier de progression n'en garde que " + std::to_string(kProgressLineLimit) +
+                          ", la reponse trouvee ne sera plus juste a la reouverture du quiz");
 }

@@ -12,3 +12,10 @@ std::string normalizedAnswer(const std::string& cp1252);
 // characters a French keyboard cannot type directly, and answers so short that only an
 // exact match counts.
 void warnAboutTyping(const std::string& answer, int question, const std::string& field, Diagnostics& diags);
+
+// answer: Windows-1252 bytes of a quiz of kind `mode` (0 text, else a grid). Warns when the
+// shortest text that the player grades right is longer than an answer box of the grid takes
+// (it cannot be typed), or than the progress file gives back (it is no longer right at the
+// next start).
+void warnAboutAnswerLength(const std::string& answer, int mode, int question, const std::string& field,
+                           Diagnostics& diags);

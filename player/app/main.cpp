@@ -5,12 +5,12 @@
 #include <new>
 
 #include "player/app/app_state.h"
+#include "player/app/single_copy.h"
 #include "player/media/media_host.h"
 #include "player/media/media_player.h"
 #include "player/quiz/current_quiz.h"
 #include "player/quiz/package_loader.h"
 #include "player/resources/resource_ids.h"
-#include "player/ui/deferred_pictures.h"
 #include "player/ui/header_panel.h"
 #include "player/ui/question_panel.h"
 
@@ -42,24 +42,10 @@ void centreOnDesktop(HWND window) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
 }
 
-// Pictures of rows out of view are prepared one at a time whenever no message waits, so that
-// the window answers input as soon as its first view is drawn. Under Wine each check does a
-// part of what waiting in GetMessage does: a PeekMessage that finds nothing puts what was
-// drawn on the screen, and only the zero-time wait tells the system that the program waits for
-// input (WaitForInputIdle).
-bool preparedPictureWhileIdle() {
-    if (!hasDeferredPictures()) return false;
-    MSG msg;
-    if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return false;
-    if (MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT) return false;
-    return prepareNextPicture();
-}
-
 int runMessageLoop() {
     // Zeroed: when the first GetMessageA fails, the exit code below is read all the same.
     MSG msg = {};
     for (;;) {
-        if (preparedPictureWhileIdle()) continue;
         if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
         // Only the question panel gets the dialog keys (Tab between its answer boxes).
         if (IsDialogMessageA(questionPanelWindow, &msg)) continue;
@@ -72,6 +58,8 @@ int runMessageLoop() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    // A second copy of the quiz in the same folder would share the progress file.
+    if (!claimProgressFile()) return 0;
     if (!registerMainClass(instance)) {
         MessageBoxA(nullptr, "Erreur dans la cr\xE9" "ation de la fen\xEAtre principale", "Tamzo",
                     MB_ICONINFORMATION);
@@ -88,6 +76,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     HWND mainWindow = CreateWindowExA(0, kClassName, theQuiz->title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                       CW_USEDEFAULT, 800, 600, nullptr, nullptr, instance, nullptr);
     centreOnDesktop(mainWindow);
+    publishMainWindow(mainWindow);
 
     // The header panel exists before the question panel: grading the restored answers while
     // the rows are built writes the score into it.

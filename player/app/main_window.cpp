@@ -4,7 +4,7 @@
 
 #include "player/app/app_state.h"
 #include "player/quiz/current_quiz.h"
-#include "player/quiz/progress_file.h"
+#include "player/ui/progress_saving.h"
 #include "player/ui/panel_view.h"
 #include "player/ui/scroll_requests.h"
 
@@ -17,8 +17,9 @@ namespace {
 void onCreate(HWND window) {
     RECT client;
     GetClientRect(window, &client);
-    HWND footer = CreateWindowExA(0, "Static", theQuiz ? theQuiz->footerText : "", WS_CHILD | WS_VISIBLE, 720,
-                                  client.bottom - 16, 140, 15, window,
+    // The author's footer is shown as written: a "&" is no mnemonic.
+    HWND footer = CreateWindowExA(0, "Static", theQuiz ? theQuiz->footerText : "",
+                                  WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 720, client.bottom - 16, 140, 15, window,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFooterLabelId)),
                                   GetModuleHandleA(nullptr), nullptr);
     SendMessageA(footer, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
@@ -70,7 +71,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         onSize(window, wParam);
         return 0;
     case WM_CLOSE:
-        if (theQuiz) saveProgress(*theQuiz);
+        // Answers that cannot be written are not dropped unannounced: the player may stay.
+        if (theQuiz && !saveProgressBeforeClosing(*theQuiz, window)) return 0;
         onDestroy();
         return 0;
     case WM_DESTROY:

@@ -17,9 +17,6 @@ namespace {
 // Answer pictures (ids above 10000) are stored with the halves of every byte exchanged.
 constexpr unsigned firstExchangedId = 10001;
 
-void showInformation(const char* text, UINT icon) {
-    MessageBoxA(nullptr, text, "Information", MB_OK | icon);
-}
 
 std::unique_ptr<uint8_t[]> exchangedHalves(const void* bytes, DWORD length) {
     std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[length ? length : 1]);
@@ -30,7 +27,7 @@ std::unique_ptr<uint8_t[]> exchangedHalves(const void* bytes, DWORD length) {
 }
 
 // The picture's own bitmap lives as long as the picture object: keep an independent copy.
-HBITMAP copyPictureBitmap(IPicture* picture) {
+HBITMAP copyPictureBitmap(IPicture* picture, PictureMessages& messages) {
     OLE_HANDLE handle = 0;
     if (FAILED(picture->get_Handle(&handle))) return nullptr;
     HBITMAP copy = static_cast<HBITMAP>(
@@ -38,7 +35,7 @@ HBITMAP copyPictureBitmap(IPicture* picture) {
     if (!copy) {
         char text[64];
         wsprintfA(text, "CopyImageplante avec l'erreur : %lu", GetLastError());
-        showInformation(text, MB_ICONINFORMATION);
+        messages.add(text, MB_ICONINFORMATION);
     }
     return copy;
 }
@@ -87,11 +84,34 @@ void stretchInto(HDC screen, HBITMAP from, SIZE fromSize, HBITMAP to, SIZE toSiz
 
 }  // namespace
 
+static HBITMAP decodePictureQuietly(const void* bytes, unsigned length, PictureMessages& messages);
+static HBITMAP loadPngPictureQuietly(HINSTANCE instance, unsigned id, int boxWidth, int boxHeight,
+                                      PictureMessages& messages);
+
+void PictureMessages::add(const char* text, UINT icon) {
+    if (count >= 2) return;
+    lstrcpynA(kept[count].text, text, sizeof kept[count].text);
+    kept[count].icon = icon;
+    ++count;
+}
+
+void PictureMessages::show() const {
+    for (int i = 0; i < count; ++i) MessageBoxA(nullptr, kept[i].text, "Information", MB_OK | kept[i].icon);
+}
+
 HBITMAP loadPictureResource(HINSTANCE instance, unsigned id, const char* type, int boxWidth, int boxHeight) {
+    PictureMessages messages;
+    HBITMAP picture = loadPictureResourceQuietly(instance, id, type, boxWidth, boxHeight, messages);
+    messages.show();
+    return picture;
+}
+
+HBITMAP loadPictureResourceQuietly(HINSTANCE instance, unsigned id, const char* type, int boxWidth, int boxHeight,
+                                   PictureMessages& messages) {
     HRSRC resource = FindResourceA(instance, MAKEINTRESOURCEA(id), type);
     HGLOBAL loaded = resource ? LoadResource(instance, resource) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    if (!bytes) return loadPngPictureResource(instance, id, boxWidth, boxHeight);
+    if (!bytes) return loadPngPictureQuietly(instance, id, boxWidth, boxHeight, messages);
 
     const DWORD length = SizeofResource(instance, resource);
     std::unique_ptr<uint8_t[]> copy;
@@ -103,7 +123,7 @@ HBITMAP loadPictureResource(HINSTANCE instance, unsigned id, const char* type, i
         }
         bytes = copy.get();
     }
-    HBITMAP picture = decodePictureBytes(bytes, length);
+    HBITMAP picture = decodePictureQuietly(bytes, length, messages);
     FreeResource(loaded);
     return fitBitmapToBox(picture, boxWidth, boxHeight);
 }
@@ -127,13 +147,20 @@ PictureSize storedPictureSize(HINSTANCE instance, unsigned id, const char* type)
 }
 
 HBITMAP decodePictureBytes(const void* bytes, unsigned length) {
+    PictureMessages messages;
+    HBITMAP picture = decodePictureQuietly(bytes, length, messages);
+    messages.show();
+    return picture;
+}
+
+HBITMAP decodePictureQuietly(const void* bytes, unsigned length, PictureMessages& messages) {
     const HRESULT initialised = CoInitialize(nullptr);
     HBITMAP copy = nullptr;
     if (IStream* stream = streamOver(bytes, length)) {
         IPicture* picture = nullptr;
         if (SUCCEEDED(OleLoadPicture(stream, static_cast<LONG>(length), FALSE, IID_IPicture,
                                      reinterpret_cast<void**>(&picture))) && picture) {
-            copy = copyPictureBitmap(picture);
+            copy = copyPictureBitmap(picture, messages);
             picture->Release();
         }
         stream->Release();
@@ -143,14 +170,21 @@ HBITMAP decodePictureBytes(const void* bytes, unsigned length) {
 }
 
 HBITMAP loadPngPictureResource(HINSTANCE instance, unsigned id, int boxWidth, int boxHeight) {
+    PictureMessages messages;
+    HBITMAP picture = loadPngPictureQuietly(instance, id, boxWidth, boxHeight, messages);
+    messages.show();
+    return picture;
+}
+
+HBITMAP loadPngPictureQuietly(HINSTANCE instance, unsigned id, int boxWidth, int boxHeight, PictureMessages& messages) {
     PngImage image;
     pngInit(image);
     if (!pngLoadResource(image, instance, id)) return nullptr;
     HBITMAP bitmap = nullptr;
     if (!pngDecode(image))
-        showInformation("Error: couldn't decode PNG resource", MB_ICONERROR);
+        messages.add("Error: couldn't decode PNG resource", MB_ICONERROR);
     else if (!(bitmap = pngCreateBitmap(image, nullptr, pngDefaultFormat, 0)))
-        showInformation("Error: couldn't create bitmap", MB_ICONERROR);
+        messages.add("Error: couldn't create bitmap", MB_ICONERROR);
     pngRelease(image);
     return fitBitmapToBox(bitmap, boxWidth, boxHeight);
 }

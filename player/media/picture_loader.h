@@ -17,6 +17,25 @@ constexpr int kPictureBox = 260;
 // RT_RCDATA with the same id.
 HBITMAP loadPictureResource(HINSTANCE instance, unsigned id, const char* type, int boxWidth, int boxHeight);
 
+// The loader's messages (caption "Information"), kept for the user-interface thread to show
+// in order when a picture is loaded on another thread. At most two: a failed decode, or a
+// decode followed by a failed bitmap.
+struct PictureMessages {
+    struct Message {
+        char text[64];
+        UINT icon;
+    } kept[2];
+    int count = 0;
+
+    void add(const char* text, UINT icon);
+    void show() const;  // message boxes with no owner window, in the order kept
+};
+
+// loadPictureResource with its messages kept in `messages` rather than shown; safe on any
+// thread.
+HBITMAP loadPictureResourceQuietly(HINSTANCE instance, unsigned id, const char* type, int boxWidth, int boxHeight,
+                                   PictureMessages& messages);
+
 // The picture in `bytes` at its own size, through the OLE picture service, or null.
 HBITMAP decodePictureBytes(const void* bytes, unsigned length);
 

@@ -35,21 +35,26 @@ void progressFileName(char* name, size_t size) {
     if (!whole || !buildProgressFileName(path, name, size)) lstrcpynA(name, kFallbackName, static_cast<int>(size));
 }
 
-void saveProgress(QuizRecord& rec) {
+bool saveProgress(QuizRecord& rec) {
     // Without the panel every line would be empty: keep what was saved before.
-    if (!rec.questionPanel) return;
+    if (!rec.questionPanel) return true;
     char name[kTextSize];
     progressFileName(name, sizeof name);
     char temporary[kTextSize + sizeof kTemporarySuffix];
     lstrcpyA(temporary, name);
     lstrcatA(temporary, kTemporarySuffix);
 
+    // A read-only progress file is not replaced: Windows refuses to, and Wine would rename the
+    // new file over it.
+    DWORD attributes = GetFileAttributesA(name);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
     HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (file == INVALID_HANDLE_VALUE) return false;
     bool written = writeBoxLines(file, rec);
     CloseHandle(file);
-    if (!written || !MoveFileExA(temporary, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        DeleteFileA(temporary);
+    if (written && MoveFileExA(temporary, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    DeleteFileA(temporary);
+    return false;
 }
 
 void openProgress(ProgressFile& progress) {

@@ -8,8 +8,10 @@
 
 // Writes the texts of every answer box of the question panel to the progress file. The new
 // content goes to a temporary file beside it that then replaces the old file in one step,
-// so a failed or interrupted save leaves the previous progress as it was.
-void saveProgress(QuizRecord& rec);
+// so a failed or interrupted save leaves the previous progress as it was. False when the
+// answers could not be written (a read-only folder or file, a full disk); true also when
+// there is no panel to save from (nothing was lost then).
+bool saveProgress(QuizRecord& rec);
 
 // The file being read while the question panel builds its rows.
 struct ProgressFile {

@@ -1,12 +1,14 @@
 #include "player/ui/answer_box.h"
 
 #include <cstring>
+#include <string>
 
 #include "player/quiz/current_quiz.h"
-#include "player/quiz/progress_file.h"
+#include "player/ui/progress_saving.h"
 #include "core/quiz/answer_box_numbers.h"
 #include "player/ui/answer_check.h"
 #include "core/ui/answer_text.h"
+#include "core/ui/pasted_text.h"
 #include "player/ui/panel_items.h"
 #include "player/ui/panel_view.h"
 
@@ -25,33 +27,55 @@ void gradeBox(HWND box) {
     if (theQuiz) checkAnswer(*theQuiz, GetParent(box), GetDlgCtrlID(box));
 }
 
+// Page Up and Page Down turn the panel a page; the focus stays in the box. The box's own
+// WM_VSCROLL is ignored by a single-line edit control.
+void turnPage(HWND box, int request) {
+    SendMessageA(box, WM_VSCROLL, request, 0);
+    SendMessageA(GetParent(box), WM_VSCROLL, request, 0);
+}
+
+// A paste arrives as one line: tabs and line breaks become spaces. The edit control inserts
+// what it is given within its length limit, as it does a paste.
+void pasteAsOneLine(HWND box) {
+    if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(box)) return;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const char* text = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+    std::string line;
+    if (text) {
+        line = pastedAsOneLine(text, GlobalSize(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    if (text) SendMessageA(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(line.c_str()));
+}
+
+// Keys act when released, or when pressed with Alt; every key then goes on to the standard
+// edit handling except Enter.
 LRESULT onKey(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (wParam) {
     case VK_RETURN:
         gradeBox(box);
         return 1;
+    case VK_UP:
+        SendMessageA(box, WM_VSCROLL, SB_PAGEUP, 0);
+        break;
+    case VK_DOWN:
+        SendMessageA(box, WM_VSCROLL, SB_PAGEDOWN, 0);
+        break;
+    case VK_PRIOR:
+        turnPage(box, SB_PAGEUP);
+        break;
+    case VK_NEXT:
+        turnPage(box, SB_PAGEDOWN);
+        break;
     case VK_F1:
         spreadAnswer(box);
         break;
     case VK_F2:
-        if (theQuiz) saveProgress(*theQuiz);
+        if (theQuiz) saveProgressOrWarn(*theQuiz, GetAncestor(box, GA_ROOT));
         break;
     }
     return forward(box, message, wParam, lParam);
-}
-
-// Up and Down go to the box above or below and Page Up and Page Down turn a page, all while
-// the key is down, so that holding it keeps going. A single-line box has no use of its own
-// for them (it would move the caret as Left and Right do); at the first or last box of a
-// column Up and Down keep that use.
-bool onNavigationKey(HWND box, WPARAM key) {
-    switch (key) {
-    case VK_UP: return focusNeighbourBox(box, -1);
-    case VK_DOWN: return focusNeighbourBox(box, +1);
-    case VK_PRIOR: pageFromBox(box, SB_PAGEUP); return true;
-    case VK_NEXT: pageFromBox(box, SB_PAGEDOWN); return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -66,9 +90,6 @@ LRESULT CALLBACK AnswerBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
         bringBoxIntoView(box);
         return result;
     }
-    case WM_KEYDOWN:
-        if (onNavigationKey(box, wParam)) return 0;
-        break;
     case WM_LBUTTONDOWN: {
         // A click into the box that has the focus already brings no focus message.
         LRESULT result = forward(box, message, wParam, lParam);
@@ -78,6 +99,10 @@ LRESULT CALLBACK AnswerBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KILLFOCUS:
         gradeBox(box);
         break;
+    case WM_PASTE:
+        bringBoxIntoView(box);
+        pasteAsOneLine(box);
+        return 0;
     case WM_CHAR:
         // Neither inserted nor answered with a beep.
         if (wParam == '\r' || wParam == '\t' || wParam == 0) return 0;

@@ -2,7 +2,7 @@
 
 #include "core/quiz/answer_box_numbers.h"
 #include "core/ui/answer_flow.h"
-#include "player/ui/deferred_pictures.h"
+#include "player/media/picture_loader.h"
 #include "player/ui/header_panel.h"
 #include "player/ui/panel_items.h"
 #include "player/ui/row_layout.h"
@@ -33,7 +33,21 @@ public:
         if (hint) ShowWindow(hint, shown ? SW_SHOWNORMAL : SW_HIDE);
     }
 
-    void showAnswerPicture(int question) override { showOrDeferAnswerPicture(panel_, question); }
+    // The answer picture replaces what the box shows; without one the box keeps its picture.
+    void showAnswerPicture(int question) override {
+        HBITMAP picture = loadPictureResource(GetModuleHandleA(nullptr), kAnswerPictureBaseId + question, "IMG",
+                                              kPictureBox, kPictureBox);
+        if (!picture) return;
+        HWND box = panelItem(panel_, kPictureBoxBaseId + question);
+        // Without a picture box the bitmap would have no owner.
+        if (!box) {
+            DeleteObject(picture);
+            return;
+        }
+        HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(
+            SendMessageA(box, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)));
+        if (previous && previous != picture) DeleteObject(previous);
+    }
 
     bool hideFoundChecked() override {
         return SendDlgItemMessageA(rec_.headerPanel, kHideFoundId, BM_GETCHECK, 0, 0) == BST_CHECKED;

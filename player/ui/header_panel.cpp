@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "player/quiz/current_quiz.h"
-#include "player/quiz/progress_file.h"
+#include "player/ui/progress_saving.h"
 #include "player/resources/resource_ids.h"
 #include "core/ui/header_layout.h"
 #include "core/ui/link_target.h"
@@ -55,18 +55,20 @@ void onInitDialog(HWND panel) {
     std::snprintf(score, sizeof score, " 0 / %d", static_cast<int>(rec.questionCount));
 
     const DWORD label = WS_CHILD | WS_VISIBLE;
+    // The author's texts are shown as written: a "&" is no mnemonic there.
+    const DWORD authorText = label | SS_NOPREFIX;
     const DWORD line = WS_CHILD | WS_VISIBLE | WS_BORDER;
     struct Entry {
         ControlPlace place;
         const char* text;
     } const entries[] = {
-        {{kLinkLabelId, "Static", label | SS_NOTIFY, 736, 5, 115, 18, FontKind::None}, rec.linkText},
+        {{kLinkLabelId, "Static", authorText | SS_NOTIFY, 736, 5, 115, 18, FontKind::None}, rec.linkText},
         {{25, "Static", label, 736, 25, 27, 18, FontKind::Stock}, "Par :"},
-        {{26, "Static", label, 763, 25, 85, 18, FontKind::Stock}, rec.author},
+        {{26, "Static", authorText, 763, 25, 85, 18, FontKind::Stock}, rec.author},
         {{kHideFoundId, "button", label | BS_AUTOCHECKBOX, 636, 5, 55, 18, FontKind::Stock}, "Cacher"},
         {{kSaveButtonId, "button", label | BS_PUSHBUTTON, 666, 25, 55, 18, FontKind::Stock}, "Sauver"},
-        {{28, "Static", label, 110, 19, 490, 27, FontKind::Stock}, rec.explanations},
-        {{29, "Static", label, 110, 3, 190, 18, FontKind::Title}, rec.title},
+        {{28, "Static", authorText, 110, 19, 490, 27, FontKind::Stock}, rec.explanations},
+        {{29, "Static", authorText, 110, 3, 190, 18, FontKind::Title}, rec.title},
         {{31, "Static", label, 7, 29, 36, 15, FontKind::Stock}, " Code :"},
         {{kScoreLabelId, "Static", label | SS_CENTER, 10, 1, 80, 20, FontKind::Score}, score},
         {{kCodeBoxId, "edit", label | ES_READONLY, 44, 29, 53, 16, FontKind::Stock}, ""},
@@ -101,13 +103,13 @@ void openLink() {
 }
 
 // Only the plain click notifications (notification code 0) act.
-void onCommand(WPARAM wParam) {
+void onCommand(HWND panel, WPARAM wParam) {
     switch (wParam) {
     case kLinkLabelId:
         openLink();
         break;
     case kSaveButtonId:
-        if (theQuiz) saveProgress(*theQuiz);
+        if (theQuiz) saveProgressOrWarn(*theQuiz, GetAncestor(panel, GA_ROOT));
         break;
     case kHideFoundId:
         if (theQuiz) relayoutRows(*theQuiz);
@@ -154,7 +156,7 @@ INT_PTR CALLBACK HeaderPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM
         onSize(panel);
         return 0;
     case WM_COMMAND:
-        onCommand(wParam);
+        onCommand(panel, wParam);
         return 0;
     case WM_CTLCOLORSTATIC:
         return onCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));

@@ -2,7 +2,6 @@
 
 #include "player/quiz/current_quiz.h"
 #include "core/quiz/answer_box_numbers.h"
-#include "player/ui/deferred_pictures.h"
 #include "player/ui/panel_items.h"
 
 namespace {
@@ -25,6 +24,17 @@ RECT boxArea(HWND box, HWND panel) {
     return area;
 }
 
+// The left edge of the row of answer box `box` (its question's number label), in the panel's
+// client coordinates; the box's own left edge when there is no label.
+int rowStart(HWND box, HWND panel, const RECT& boxRect) {
+    if (!theQuiz) return boxRect.left;
+    const QuizRecord& rec = *theQuiz;
+    int question = questionOfBox(GetDlgCtrlID(box) - kAnswerBoxBaseId, answersPerQuestionOf(rec));
+    // Every row of a text quiz has its number label at the same place, under one id.
+    HWND number = panelItem(panel, rec.mode == 0 ? kNumberLabelId : kNumberLabelId + question);
+    return number ? rectInPanel(number, panel).left : boxRect.left;
+}
+
 // How far to scroll one way so that [low, high) lies within [0, visible): nothing when it
 // does, and the low end wins when it cannot.
 int shiftToShow(int low, int high, int visible) {
@@ -36,18 +46,12 @@ int shiftToShow(int low, int high, int visible) {
 HWND lastFocusedBox = nullptr;  // the answer box that got the focus last
 bool viewFollowsFocus = true;
 
-HWND boxWindow(HWND panel, int k) { return k ? panelItem(panel, kAnswerBoxBaseId + k) : nullptr; }
-
 }  // namespace
 
 void scrollPanelTo(HWND panel, int bar, int position) {
     int old = GetScrollPos(panel, bar);
     SetScrollPos(panel, bar, position, TRUE);
     int now = GetScrollPos(panel, bar);
-    // Pictures of rows coming into view are prepared before any pixel of theirs shows; even
-    // a scroll that moves nothing prepares the view (the scroll to the top after the panel
-    // is first shown completes its first view).
-    preparePicturesInView(panel, bar == SB_VERT ? old - now : 0);
     if (now == old) return;
     // The scroll copies the pixels on the screen: what still waits to be painted (rows just
     // moved by a relayout, say) must be painted first, or the copy carries stale pixels along.
@@ -66,7 +70,12 @@ void bringBoxIntoView(HWND box) {
     RECT view;
     GetClientRect(panel, &view);
     int down = shiftToShow(area.top, area.bottom, view.bottom);
-    int right = shiftToShow(area.left, area.right, view.right);
+    // Sideways only the box counts (its label may stay partly out of view), and the view never
+    // goes past the start of the box's row for it: the question numbers stay in sight.
+    RECT own = rectInPanel(box, panel);
+    int right = shiftToShow(own.left, own.right, view.right);
+    int start = rowStart(box, panel, own);
+    if (right > 0 && right > start) right = start > 0 ? start : 0;
     if (down) scrollPanelTo(panel, SB_VERT, GetScrollPos(panel, SB_VERT) + down);
     if (right) scrollPanelTo(panel, SB_HORZ, GetScrollPos(panel, SB_HORZ) + right);
 }
@@ -76,7 +85,12 @@ void setViewFollowsFocus(bool follow) { viewFollowsFocus = follow; }
 void returnFocusToLastBox(HWND frame) {
     HWND focus = GetFocus();
     if (focus && IsChild(frame, focus)) return;
-    if (lastFocusedBox && IsWindow(lastFocusedBox) && IsChild(frame, lastFocusedBox)) SetFocus(lastFocusedBox);
+    if (!lastFocusedBox || !IsWindow(lastFocusedBox) || !IsChild(frame, lastFocusedBox)) return;
+    // The view stays where the player left it (a restored window, a return from another
+    // program); typing into the box brings it back into view.
+    setViewFollowsFocus(false);
+    SetFocus(lastFocusedBox);
+    setViewFollowsFocus(true);
 }
 
 void keepFocusedBoxInView(HWND panel) {
@@ -84,49 +98,4 @@ void keepFocusedBoxInView(HWND panel) {
     if (!focus || GetParent(focus) != panel) return;
     int id = GetDlgCtrlID(focus);
     if (id > kAnswerBoxBaseId && id < kFeedbackLabelBaseId) bringBoxIntoView(focus);
-}
-
-bool focusNeighbourBox(HWND box, int step) {
-    if (!theQuiz) return false;
-    int k = GetDlgCtrlID(box) - kAnswerBoxBaseId;
-    HWND next = boxWindow(GetParent(box), neighbourBox(*theQuiz, k, step));
-    if (!next) return false;
-    SetFocus(next);
-    return true;
-}
-
-void pageFromBox(HWND box, int request) {
-    HWND panel = GetParent(box);
-    const int step = request == SB_PAGEDOWN ? 1 : -1;
-    // The box and the rest of its column the way the page goes, each with where it stands
-    // before the page turns; whether it is in view afterwards is reckoned from that and the
-    // distance the content moved, not from the children's places while they are being moved.
-    struct Placed {
-        HWND box;
-        RECT area;
-    };
-    Placed column[2 * kMaxQuestions + 1];
-    int count = 0;
-    column[count++] = {box, boxArea(box, panel)};
-    int k = GetDlgCtrlID(box) - kAnswerBoxBaseId;
-    for (int next = theQuiz ? neighbourBox(*theQuiz, k, step) : 0; next && count < 2 * kMaxQuestions + 1;
-         next = neighbourBox(*theQuiz, next, step)) {
-        HWND candidate = boxWindow(panel, next);
-        if (!candidate) break;
-        column[count++] = {candidate, boxArea(candidate, panel)};
-    }
-    int before = GetScrollPos(panel, SB_VERT);
-    SendMessageA(panel, WM_VSCROLL, request, 0);
-    int moved = before - GetScrollPos(panel, SB_VERT);
-    RECT view;
-    GetClientRect(panel, &view);
-    auto shown = [&](const Placed& p) { return p.area.top + moved >= 0 && p.area.bottom + moved <= view.bottom; };
-    if (shown(column[0])) return;
-    // The first box in view; past the end of the column, the last one met.
-    HWND target = box;
-    for (int i = 1; i < count; ++i) {
-        target = column[i].box;
-        if (shown(column[i])) break;
-    }
-    if (target != box) SetFocus(target);
 }

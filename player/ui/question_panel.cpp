@@ -8,7 +8,6 @@
 #include "player/resources/resource_ids.h"
 #include "core/quiz/answer_box_numbers.h"
 #include "core/ui/answer_text.h"
-#include "player/ui/deferred_pictures.h"
 #include "player/ui/panel_view.h"
 #include "player/ui/question_panel_rows.h"
 #include "player/ui/row_layout.h"
@@ -43,7 +42,6 @@ void makePanelFont(QuizRecord& rec) {
 INT_PTR onInitDialog(HWND panel) {
     if (greenBrush) DeleteObject(greenBrush);
     greenBrush = CreateSolidBrush(kGreen);
-    clearDeferredPictures();
     if (!theQuiz) return TRUE;
     QuizRecord& rec = *theQuiz;
     rec.contentWidth = 0;
@@ -146,7 +144,6 @@ void onCommand(WPARAM wParam) {
 void onClose() {
     if (greenBrush) DeleteObject(greenBrush);
     greenBrush = nullptr;
-    clearDeferredPictures();
     deleteLastMediaFile();
 }
 
@@ -158,6 +155,8 @@ INT_PTR CALLBACK QuestionPanelProc(HWND panel, UINT message, WPARAM wParam, LPAR
         return onInitDialog(panel);
     case WM_SIZE:
         if (theQuiz) refreshScrollBars(*theQuiz, panel);
+        // A smaller panel may have left the box being typed in out of view.
+        keepFocusedBoxInView(panel);
         return FALSE;
     case WM_VSCROLL:
         onScroll(panel, SB_VERT, wParam);

@@ -2,7 +2,7 @@
 
 #include "player/media/media_player.h"
 #include "player/media/picture_loader.h"
-#include "player/ui/deferred_pictures.h"
+#include "player/media/picture_prefetch.h"
 #include "player/ui/answer_box.h"
 #include "core/quiz/answer_box_numbers.h"
 #include "player/ui/answer_check.h"
@@ -18,9 +18,12 @@ constexpr int kModeVideo = 3;
 constexpr int kAnswerModeWordCount = 5;
 
 constexpr DWORD kNumberStyle = WS_CHILD | WS_VISIBLE | SS_RIGHT;
-constexpr DWORD kCaptionStyle = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kHintStyle = WS_CHILD | WS_VISIBLE | SS_CENTER;
+// Labels that show the author's texts (captions, hints, questions) draw a "&" as written
+// rather than taking it for a mnemonic.
+constexpr DWORD kCaptionStyle = WS_CHILD | WS_VISIBLE | SS_NOPREFIX;
+constexpr DWORD kHintStyle = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX;
 constexpr DWORD kFramedLabelStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTERIMAGE | SS_CENTER;
+constexpr DWORD kQuestionTextStyle = kFramedLabelStyle | SS_NOPREFIX;
 constexpr DWORD kPictureStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTERIMAGE | SS_BITMAP;
 constexpr DWORD kHostStyle = WS_CHILD | WS_VISIBLE | WS_BORDER;
 constexpr DWORD kGridBoxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_CENTER;
@@ -111,7 +114,7 @@ void createQuestionFields(QuizRecord& rec, HWND panel, ProgressFile& progress, i
 void buildTextRow(QuizRecord& rec, HWND panel, ProgressFile& progress, int question, int y) {
     const QuestionNode* node = questionAt(rec, question);
     createNumberLabel(panel, question, kNumberLabelId, {26, y + 2, 19, 17});
-    HWND text = createControl(panel, "Static", node ? node->prompt : "", kFramedLabelStyle, {50, y, 550, 20},
+    HWND text = createControl(panel, "Static", node ? node->prompt : "", kQuestionTextStyle, {50, y, 550, 20},
                               kQuestionTextId);
     setPanelFont(text, rec);
 
@@ -125,13 +128,12 @@ void buildTextRow(QuizRecord& rec, HWND panel, ProgressFile& progress, int quest
     });
 }
 
-// The three pictures of a grid row, measured with its first question. A picture whose file
-// declares its size (JPEG, PNG) is only measured: its box is laid out at the fitted size and
-// the picture is decoded when the box comes into view. Any other picture is decoded here; the
-// column whose question exists takes its bitmap, the others are deleted when the row is done.
+// The three pictures of a grid row, loaded with its first question, in column order: their
+// sizes set the row's height, and the column whose question exists takes its bitmap; the
+// others are deleted when the row is done. A picture that cannot be loaded counts as 260 wide
+// and 0 high.
 struct RowPictures {
     HBITMAP bitmap[3] = {};
-    bool deferred[3] = {};
     int width[3] = {};
     int height[3] = {};
     int tallest = 0;
@@ -142,15 +144,7 @@ struct RowPictures {
         HINSTANCE instance = GetModuleHandleA(nullptr);
         for (int c = 0; c < 3; ++c) {
             unsigned id = kQuestionPictureBaseId + firstQuestion + c;
-            PictureSize declared = storedPictureSize(instance, id, "IMG");
-            PictureSize fitted = fitPictureSize(declared.width, declared.height, kPictureBox, kPictureBox);
-            deferred[c] = fitted.width > 0;
-            if (deferred[c]) {
-                width[c] = fitted.width;
-                height[c] = fitted.height;
-            } else {
-                measure(c, loadPictureResource(instance, id, "IMG", kPictureBox, kPictureBox));
-            }
+            measure(c, takePrefetchedPicture(instance, id));
             if (height[c] > tallest) tallest = height[c];
         }
     }
@@ -208,8 +202,6 @@ struct GridBuilder {
             pictureBox = createControl(panel, "Static", "", kPictureStyle,
                                        {left + (260 - w) / 2, rowTop + (pictures.tallest - h) / 2, w, h},
                                        kPictureBoxBaseId + question);
-            // Before the boxes are graded: a restored answer's picture takes its place.
-            if (pictures.deferred[column]) deferQuestionPicture(pictureBox, question);
         } else {
             Box hostAt = rec.mode == kModeVideo ? Box{left, rowTop, 260, 200} : Box{left, rowTop, 0, 0};
             HWND host = createControl(panel, "Static", "", kHostStyle, hostAt, kPictureBoxBaseId + question);
@@ -291,6 +283,13 @@ void buildQuestionRows(QuizRecord& rec, HWND panel, ProgressFile& progress, cons
         return;
     }
     if (rec.mode < kModePicture || rec.mode > kModeVideo) return;
+    if (rec.mode == kModePicture && questions > 0) {
+        // Every row loads three pictures, the last row's missing columns included.
+        int rows = (questions + 2) / 3;
+        startPicturePrefetch(GetModuleHandleA(nullptr), kQuestionPictureBaseId + 1,
+                             kQuestionPictureBaseId + 3 * rows);
+    }
     GridBuilder grid{rec, panel, progress, icons, {}, kFirstRowTop};
     for (int n = 1; n <= questions; ++n) grid.buildQuestion(n);
+    stopPicturePrefetch();
 }

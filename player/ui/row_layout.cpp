@@ -1,6 +1,5 @@
 #include "player/ui/row_layout.h"
 
-#include "player/ui/deferred_pictures.h"
 #include "player/ui/header_panel.h"
 #include "player/ui/panel_view.h"
 #include "core/ui/row_hiding.h"
@@ -45,8 +44,6 @@ void refreshScrollBars(QuizRecord& rec, HWND panel) {
     setScrollRanges(rec, panel);
     int vertical = GetScrollPos(panel, SB_VERT);
     int horizontal = GetScrollPos(panel, SB_HORZ);
-    // Rows moved by the hiding passes or uncovered by a larger panel come into view here.
-    preparePicturesInView(panel, oldVertical - vertical);
     if (vertical == oldVertical && horizontal == oldHorizontal) return;
     ScrollWindow(panel, oldHorizontal - horizontal, oldVertical - vertical, nullptr, nullptr);
     // The scroll runs inside a resize or a relayout, while parts of the panel are still
@@ -71,6 +68,7 @@ void relayoutRows(QuizRecord& rec) {
         runHidePass(rec, apply);
     else
         runShowPass(rec, apply);
+    placeRowCaptions(rec, panel);
     refreshScrollBars(rec, panel);
     // The box just answered may have moved up out of view with its hidden question.
     keepFocusedBoxInView(panel);

@@ -18,19 +18,6 @@ bool hintFollows(const QuizRecord& rec, int action) {
     return action == kRowHide;
 }
 
-// The answer captions of a two-answer grid share one id, two per grid row in creation order.
-// They stand beside the row's first question and label its two lines, so they go wherever
-// that question's boxes go: up into its picture's place when it is hidden, and along with
-// the whole row when a row above collapses or comes back.
-void moveRowCaptions(HWND panel, int row, int amount, int sign) {
-    int index = 0;
-    for (HWND child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetDlgCtrlID(child) != kAnswerCaptionId) continue;
-        if (index / 2 == row) moveControlBy(child, amount, sign);
-        if (++index / 2 > row) break;
-    }
-}
-
 }  // namespace
 
 void moveControlBy(HWND control, int amount, int sign) {
@@ -55,7 +42,6 @@ void moveRowControls(const QuizRecord& rec, int action, int showCommand, HWND pa
         moveControlBy(picture, amount, sign);
         moveControlBy(hint, amount, sign);
     }
-    if (rec.answersPerQuestion == 2 && n % 3 == 1) moveRowCaptions(panel, (n - 1) / 3, amount, sign);
     // One or two answer fields have controls; box numbers follow the general rule.
     const int perQuestion = answersPerQuestionOf(rec);
     for (int i = 1; i <= perQuestion && i <= 2; ++i) {
@@ -64,4 +50,30 @@ void moveRowControls(const QuizRecord& rec, int action, int showCommand, HWND pa
         moveControlBy(panelItem(panel, kFeedbackLabelBaseId + k), amount, sign);
     }
     moveControlBy(panelItem(panel, kNumberLabelId + n), amount, sign);
+}
+
+// The captions share one id, two per grid row in creation order, level with the row's first
+// question's number label when they were made. They belong to the row rather than to that
+// question: they stay when it alone is hidden and go with the row when the row collapses, and
+// with the rows above it as they collapse or come back.
+void placeRowCaptions(const QuizRecord& rec, HWND panel) {
+    if (answersPerQuestionOf(rec) != 2) return;
+    const int questions = questionCountOf(rec);
+    int index = 0;
+    for (HWND child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(child) != kAnswerCaptionId) continue;
+        int row = index / 2;
+        int first = 3 * row + 1;
+        HWND number = first <= questions ? panelItem(panel, kNumberLabelId + first) : nullptr;
+        if (!number || row >= kMaxGridRows) break;
+        RECT label, caption;
+        GetWindowRect(number, &label);
+        GetWindowRect(child, &caption);
+        bool collapsed = 3 * row + 3 <= questions && rec.hideState[3 * row + 3] == 2;
+        int top = label.top + (rec.hideState[first] != 0 && !collapsed ? rec.rowHeights[row] : 0);
+        // The second caption labels the question's second line, 20 pixels lower.
+        if (index % 2 == 1) top += 20;
+        if (caption.top != top) moveControlBy(child, top - caption.top, 1);
+        ++index;
+    }
 }

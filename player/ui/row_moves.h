@@ -11,3 +11,6 @@ void moveRowControls(const QuizRecord& rec, int action, int showCommand, HWND pa
 // Moves one control vertically by amount x sign pixels, keeping its x and size. Works at any
 // scroll position: the rectangle goes through the parent's client coordinates.
 void moveControlBy(HWND control, int amount, int sign);
+
+// Puts the answer captions of a two-answer grid beside their rows as the rows now stand.
+void placeRowCaptions(const QuizRecord& rec, HWND panel);

@@ -1,8 +1,8 @@
 // The focus kept in view, driven with real keys and clicks: whichever way an answer box gets
-// the focus (Tab, Shift+Tab, Up, Down, a click, F1 spreading, the window restored), the panel
-// scrolls just enough to show the box and its feedback label; Page Up and Page Down turn a
-// page and take the focus to a box in view. The 96-question text quiz and the two-answer
-// picture grid, whose Up and Down go through each question's two lines.
+// the focus (Tab, Shift+Tab, a click, F1 spreading, the window restored), the panel scrolls
+// just enough to show the box and its feedback label. No key but Tab moves the focus: Up and
+// Down are the box's own, Page Up and Page Down turn the panel a page, to its very end and
+// back to its very start. The 96-question text quiz and the two-answer picture grid.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,7 +76,9 @@ TEST(FocusInView, TextQuizTabArrowsPagesClickF1AndRestore) {
     QuizApp& app = quiz.app();
     HWND panel = app.panel(Panel::Question);
 
-    // A click in box 1: its feedback label sticks out on the right of an 800-pixel window.
+    // A click in box 1: it sticks out by a few pixels on the right of an 800-pixel window, its
+    // feedback label by more. The view moves only as far as the box needs: the question
+    // numbers stay in sight.
     ASSERT_FALSE(quiz.boxInView(1));
     // (Right after start a click may reach the program before its window is ready for it.)
     for (int clicks = 0; clicks < 3 && !quiz.boxInView(1); ++clicks) {
@@ -84,6 +86,9 @@ TEST(FocusInView, TextQuizTabArrowsPagesClickF1AndRestore) {
         waitUntil([&] { return quiz.boxInView(1); }, 1000);
     }
     EXPECT_TRUE(focusInView(quiz, 1)) << "click";
+    RECT view = clientRect(panel);
+    MapWindowPoints(panel, HWND_DESKTOP, reinterpret_cast<POINT*>(&view), 2);
+    EXPECT_GE(screenRect(quiz.control(2000)).left, view.left) << "the question numbers went out of view";
 
     // Tab down past the rows in view and Shift+Tab back: the panel follows every step.
     for (int k = 2; k <= 30; ++k) {
@@ -94,36 +99,65 @@ TEST(FocusInView, TextQuizTabArrowsPagesClickF1AndRestore) {
         shiftTab(app);
         ASSERT_TRUE(focusInView(quiz, k)) << "Shift+Tab";
     }
-    struct Step {
-        WORD key;
-        int box;
-    } arrows[] = {{VK_DOWN, 26}, {VK_DOWN, 27}, {VK_UP, 26}, {VK_UP, 25}, {VK_UP, 24}};
-    for (const Step& s : arrows) {
-        app.key(s.key);
-        EXPECT_TRUE(focusInView(quiz, s.box)) << (s.key == VK_DOWN ? "Down" : "Up");
-    }
-
-    // Page Down: the content moves up by a page (the visible height less one) and the focus,
-    // whose box went above the view, comes to the first box in view below it.
-    const int page = clientRect(panel).bottom - 1;
+    // Up and Down are the box's own: they move the caret (in a single-line box, as Left and
+    // Right do), the focus stays and the panel does not move.
     HWND reference = quiz.control(answerBoxId(1));
-    int before = screenTop(reference);
-    // The content moves first and the focus after it: wait for both.
+    const int before = screenTop(reference);
+    app.type("abc");
+    app.key(VK_UP);
+    app.type("X");
+    app.key(VK_DOWN);
+    app.type("Y");
+    EXPECT_TRUE(waitUntil([&] { return windowText(quiz.control(answerBoxId(25))) == "abXcY"; }, 5000))
+        << windowText(quiz.control(answerBoxId(25)));
+    EXPECT_TRUE(focusInView(quiz, 25)) << "Up and Down";
+    EXPECT_EQ(screenTop(reference), before) << "Up and Down";
+
+    // Page Down turns a page (the visible height less one), down to the very end; Page Up back
+    // to the very start. The focus stays in box 25 throughout and its text is kept.
+    HWND panel25 = quiz.control(answerBoxId(25));
+    const int page = clientRect(panel).bottom - 1;
+    HWND lastBox = quiz.control(answerBoxId(96));
     app.key(VK_NEXT);
     EXPECT_TRUE(waitUntil([&] { return screenTop(reference) == before - page; }, 3000)) << "Page Down";
-    EXPECT_TRUE(waitUntil([&] { return focusedBox(quiz) != 24; }, 10000)) << "Page Down";
-    EXPECT_TRUE(focusInView(quiz)) << "Page Down";
-    EXPECT_GT(focusedBox(quiz), 24);
-    int afterPageDown = focusedBox(quiz);
-    app.key(VK_PRIOR);
-    EXPECT_TRUE(waitUntil([&] { return screenTop(reference) == before; }, 3000)) << "Page Up";
-    EXPECT_TRUE(waitUntil([&] { return focusedBox(quiz) != afterPageDown; }, 10000)) << "Page Up";
-    EXPECT_TRUE(focusInView(quiz)) << "Page Up";
-    EXPECT_LT(focusedBox(quiz), afterPageDown);
+    // The content ends 5 pixels below the last row.
+    for (int presses = 0; presses < 10 && screenRect(lastBox).bottom + 5 != view.bottom; ++presses) {
+        int top = screenTop(reference);
+        app.key(VK_NEXT);
+        waitUntil([&] { return screenTop(reference) != top; }, 3000);
+    }
+    EXPECT_EQ(screenRect(lastBox).bottom + 5, view.bottom) << "Page Down to the end";
+    EXPECT_EQ(app.focus(), panel25) << "Page Down";
+    // Row 1 starts 5 pixels below the content's top.
+    for (int presses = 0; presses < 10 && screenTop(reference) != view.top + 5; ++presses) {
+        int top = screenTop(reference);
+        app.key(VK_PRIOR);
+        waitUntil([&] { return screenTop(reference) != top; }, 3000);
+    }
+    EXPECT_EQ(screenTop(reference), view.top + 5) << "Page Up to the start";
+    EXPECT_EQ(app.focus(), panel25) << "Page Up";
+    EXPECT_EQ(windowText(panel25), "abXcY");
     EXPECT_EQ(panelPaintFaults(panel, kColours), "") << "after the pages";
 
-    // Wheeled away, then the window minimised and restored: the focus comes back to its box,
-    // which comes back into view.
+    // Typing into the focused box, now out of view, brings it back first.
+    ASSERT_FALSE(quiz.boxInView(25));
+    app.type("z");
+    EXPECT_TRUE(focusInView(quiz, 25)) << "typed";
+    EXPECT_TRUE(waitUntil([&] { return windowText(panel25) == "abXcYz"; }, 5000)) << windowText(panel25);
+
+    // A smaller window brings the box being typed in back into view.
+    RECT frame = screenRect(app.mainWindow());
+    SetWindowPos(app.mainWindow(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - 200,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(focusInView(quiz, 25)) << "shrunk";
+    SetWindowPos(app.mainWindow(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    app.settle();
+    view = clientRect(panel);
+    MapWindowPoints(panel, HWND_DESKTOP, reinterpret_cast<POINT*>(&view), 2);
+
+    // Wheeled away, then the window minimised and restored: the focus comes back to its box
+    // and the view stays where the player left it.
     int box = focusedBox(quiz);
     app.pointAt(panel);
     app.wheel(-10);
@@ -141,17 +175,21 @@ TEST(FocusInView, TextQuizTabArrowsPagesClickF1AndRestore) {
     ASSERT_TRUE(waitUntil([&] { return IsIconic(app.mainWindow()) != 0; }));
     SendMessageA(app.mainWindow(), WM_SYSCOMMAND, SC_RESTORE, 0);
     ASSERT_TRUE(waitUntil([&] { return !IsIconic(app.mainWindow()); }));
-    EXPECT_TRUE(focusInView(quiz, box)) << "restored";
+    EXPECT_TRUE(waitUntil([&] { return focusedBox(quiz) == box; }, 5000)) << "restored";
+    app.settle();
+    EXPECT_EQ(screenTop(reference), last) << "restored";
+    EXPECT_FALSE(quiz.boxInView(box)) << "restored";
 
     // F1 in box 96 writes its text into every other box, each given the focus in turn; the
     // focus ends in box 96, in view, and the panel stays where it was rather than racing
     // through every row on the way.
-    for (int pages = 0; pages < 6; ++pages) {
+    for (int pages = 0; pages < 10 && !quiz.boxInView(96); ++pages) {
+        int top = screenTop(reference);
         app.key(VK_NEXT);
-        ASSERT_TRUE(focusInView(quiz)) << "Page Down";
+        waitUntil([&] { return screenTop(reference) != top; }, 3000);
     }
-    for (int presses = 0; presses < 96 && focusedBox(quiz) != 96; ++presses) app.key(VK_DOWN);
-    ASSERT_TRUE(focusInView(quiz, 96)) << "Down to the last box";
+    clickShownPart(quiz, lastBox);
+    ASSERT_TRUE(focusInView(quiz, 96)) << "click on the last box";
     ASSERT_TRUE(quiz.answer(96, "mot 96"));
     int lastPage = screenTop(reference);
     app.key(VK_F1);
@@ -162,9 +200,9 @@ TEST(FocusInView, TextQuizTabArrowsPagesClickF1AndRestore) {
     quiz.closeNormally();
 }
 
-// Two answers a question, three questions a grid row: Down goes from a question's first line
-// to its second, then to the same column of the next grid row, far below the view.
-TEST(FocusInView, TwoAnswerGridArrowsFollowTheColumn) {
+// Two answers a question, three questions a grid row: Up and Down leave the focus in its box;
+// Tab goes through the question's second line to the next question.
+TEST(FocusInView, TwoAnswerGridArrowsStayInTheBox) {
     PictureQuiz quiz(kQuizzes + "pictures_two.exe", freshScratchDir("focus-grid", "pictures_two"));
     ASSERT_TRUE(quiz.open());
     QuizApp& app = quiz.app();
@@ -175,8 +213,7 @@ TEST(FocusInView, TwoAnswerGridArrowsFollowTheColumn) {
     struct Step {
         WORD key;
         int box;
-    } steps[] = {{VK_DOWN, 6}, {VK_DOWN, 11}, {VK_DOWN, 12}, {VK_DOWN, 12}, {VK_UP, 11},
-                 {VK_UP, 6},   {VK_UP, 5},    {VK_UP, 5},    {VK_TAB, 6},  {VK_TAB, 7}};
+    } steps[] = {{VK_DOWN, 5}, {VK_DOWN, 5}, {VK_UP, 5}, {VK_TAB, 6}, {VK_DOWN, 6}, {VK_UP, 6}, {VK_TAB, 7}};
     for (const Step& s : steps) {
         app.key(s.key);
         EXPECT_TRUE(focusInView(quiz, s.box)) << "key " << s.key;

@@ -60,8 +60,8 @@ public:
     int scrollPosition(int dy) const { return startScroll_ - dy; }
     int lastScrollPosition() const { return content_ > visible_ ? content_ - visible_ : 0; }
 
-    // A found question: picture and hint line hidden, the rest up by its row's height; the
-    // answer captions beside the row's first question go with it.
+    // A found question: picture and hint line hidden, the rest up by its row's height. The
+    // answer captions stay: they move only with their whole row.
     void hideQuestion(int n) {
         int row = (n - 1) / 3;
         show(pictureBoxId(n), false);
@@ -71,11 +71,12 @@ public:
             shift(answerBoxId(k), -kRowHeights[row]);
             shift(feedbackLabelId(k), -kRowHeights[row]);
         }
-        if (n % 3 == 1) shiftCaptions(row, -kRowHeights[row]);
     }
-    // Row `row` collapses: every control of the later questions moves up by its picture
-    // height, plus the hint line's 65 pixels when the quiz has hint lines.
+    // Row `row` collapses: its captions go up with its boxes; every control of the later
+    // questions moves up by its picture height, plus the hint line's 65 pixels when the quiz
+    // has hint lines.
     void collapseRow(int row) {
+        shiftCaptions(row, -kRowHeights[row]);
         int distance = kRowHeights[row] + (case_.answerMode > 1 ? 65 : 0);
         for (int n = 3 * row + 4; n <= kQuestions; ++n) {
             shift(pictureBoxId(n), -distance);

@@ -142,13 +142,16 @@ public:
         return before - screenRect(reference).top;
     }
 
-    // Whether answer box k and its feedback label are wholly inside the panel's client area.
+    // Whether answer box k is wholly inside the panel's client area, and its feedback label
+    // within the view's height (sideways the label may stick out).
     bool boxInView(int k) const {
         HWND panel = app_->panel(Panel::Question);
         RECT view = clientRect(panel);
         MapWindowPoints(panel, HWND_DESKTOP, reinterpret_cast<POINT*>(&view), 2);
         RECT box = screenRect(control(answerBoxId(k))), label = screenRect(control(feedbackLabelId(k))), both, in;
         UnionRect(&both, &box, &label);
+        both.left = box.left;
+        both.right = box.right;
         return IntersectRect(&in, &both, &view) && EqualRect(&in, &both);
     }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "quiz_app.h"
@@ -193,6 +195,129 @@ TEST_F(PlaySample, F2AndClosingSaveAndTheNextStartRestoresAndRegrades) {
     EXPECT_EQ(score(), " 3 / 10");
     EXPECT_EQ(code(), "Bon d\xE9" "but");
     closeNormally();
+}
+
+// A progress file that cannot be replaced (read-only): F2 and "Sauver" say which file, and
+// closing asks whether to lose the answers; cancelling keeps the window and what was typed.
+TEST_F(PlaySample, AnUnwritableProgressFileIsToldAndClosingCanBeCancelled) {
+    const std::string path = std::string(TAMZO_E2E_SCRATCH) + "/play-readonly/texte.txt";
+    SetFileAttributesA(winePath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::string dir = freshDir("play-readonly");
+    const std::string saved = lines({"", "Toulouse"});
+    writeFile(path, saved);
+    ASSERT_TRUE(SetFileAttributesA(winePath(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    start(dir);
+    answer(1, "Seine");
+    ASSERT_TRUE(wordBecomes(1, "BRAVO"));
+    auto expectWarning = [&](const char* how, MessageBoxInfo& warning) {
+        ASSERT_TRUE(app->waitForMessageBox(warning)) << how << ": no message";
+        EXPECT_EQ(warning.caption, "Tamzo") << how;
+        EXPECT_NE(warning.text.find("texte.txt"), std::string::npos) << how << ": " << warning.text;
+        EXPECT_NE(warning.text.find("enregistr"), std::string::npos) << how << ": " << warning.text;
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> save;
+    } ways[] = {
+        {"F2", [&] { app->key(VK_F2); }},
+        {"Sauver", [&] { app->click(app->control(Panel::Header, 27)); }},
+    };
+    for (const Way& way : ways) {
+        way.save();
+        MessageBoxInfo warning;
+        expectWarning(way.name, warning);
+        if (warning.window) app->pressOk(warning);
+    }
+    // Closing: Cancel keeps playing, OK closes without the answers.
+    app->close();
+    MessageBoxInfo warning;
+    expectWarning("close", warning);
+    ASSERT_NE(warning.window, nullptr);
+    app->pressButton(warning, IDCANCEL);
+    app->settle();
+    EXPECT_TRUE(IsWindowVisible(app->mainWindow()));
+    EXPECT_EQ(windowText(box(1)), "Seine");
+    EXPECT_EQ(score(), " 2 / 10");
+    app->close();
+    expectWarning("close again", warning);
+    ASSERT_NE(warning.window, nullptr);
+    app->pressOk(warning);
+    EXPECT_EQ(app->waitForExit(), 0);
+    EXPECT_EQ(fileContent(path), saved);
+    SetFileAttributesA(winePath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+void putOnClipboard(const std::string& text) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    ASSERT_NE(memory, nullptr);
+    std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    ASSERT_TRUE(waitUntil([] { return OpenClipboard(nullptr) != 0; }, 3000));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+}
+
+// Ctrl+V into a box: a pasted tab or line break arrives as a space, which the grading folds
+// like a typed one.
+TEST_F(PlaySample, PastedTabsAndLineBreaksBecomeSpaces) {
+    std::string dir = freshDir("play-paste");
+    start(dir);
+    struct Case {
+        const char* pasted;
+        const char* boxText;
+        const char* word;  // null: whatever the grading says
+    } cases[] = {
+        {"Toulouse\t", "Toulouse ", "BRAVO"},
+        {"\tToulouse\r\n", " Toulouse ", "BRAVO"},
+        {"Tou\r\nlouse", "Tou louse", nullptr},
+        {"Tou\tlou\nse", "Tou lou se", nullptr},
+    };
+    for (const Case& c : cases) {
+        putOnClipboard(c.pasted);
+        app->click(box(2));
+        ASSERT_TRUE(waitUntil([&] { return app->focus() == box(2); }, 3000));
+        // Empty the box: the click put the caret where it landed.
+        app->key(VK_END);
+        app->keyDown(VK_SHIFT);
+        app->key(VK_HOME);
+        app->keyUp(VK_SHIFT);
+        app->key(VK_DELETE);
+        app->keyDown(VK_CONTROL);
+        app->key('V');
+        app->keyUp(VK_CONTROL);
+        EXPECT_TRUE(waitUntil([&] { return windowText(box(2)) == c.boxText; }, 5000))
+            << "pasted \"" << c.pasted << "\", the box reads \"" << windowText(box(2)) << "\"";
+        app->key(VK_RETURN);
+        if (c.word) EXPECT_TRUE(wordBecomes(2, c.word)) << c.pasted << ": " << word(2);
+    }
+    closeNormally();
+}
+
+// Two copies of one quiz in one folder would share its progress file: the second start brings
+// the first window to the front and ends, and the first one's answers are saved as usual. A
+// copy started in another folder plays on its own.
+TEST_F(PlaySample, ASecondCopyInTheSameFolderBringsTheFirstForward) {
+    std::string dir = freshDir("play-two-copies");
+    start(dir);
+    answer(1, "Seine");
+    ASSERT_TRUE(wordBecomes(1, "BRAVO"));
+    SendMessageA(app->mainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(waitUntil([&] { return IsIconic(app->mainWindow()) != 0; }));
+
+    QuizApp second(kQuiz, dir);
+    ASSERT_TRUE(second.started());
+    EXPECT_EQ(second.waitForExit(), 0);
+    EXPECT_FALSE(second.waitForMainWindow(0));
+    EXPECT_TRUE(waitUntil([&] { return !IsIconic(app->mainWindow()); }, 5000)) << "the first window stays minimised";
+
+    QuizApp elsewhere(kQuiz, freshDir("play-two-copies-elsewhere"));
+    EXPECT_TRUE(elsewhere.waitForMainWindow()) << "a copy in another folder";
+    elsewhere.close();
+    EXPECT_EQ(elsewhere.waitForExit(), 0);
+
+    closeNormally();
+    EXPECT_EQ(fileContent(dir + "/texte.txt").substr(0, 7), "Seine\r\n");
 }
 
 TEST_F(PlaySample, ALongSavedLineComesBackAsItsFirst64Bytes) {

@@ -183,9 +183,11 @@ bool QuizApp::waitForMessageBox(MessageBoxInfo& box, int timeoutMs) const {
 }
 
 void QuizApp::pressOk(const MessageBoxInfo& box) {
-    HWND ok = GetDlgItem(box.window, IDOK);
-    if (!ok) ok = GetDlgItem(box.window, IDCANCEL);
-    click(ok);
+    pressButton(box, GetDlgItem(box.window, IDOK) ? IDOK : IDCANCEL);
+}
+
+void QuizApp::pressButton(const MessageBoxInfo& box, int id) {
+    click(GetDlgItem(box.window, id));
     waitUntil([&] { return !IsWindow(box.window); }, 5000);
 }
 

@@ -45,6 +45,8 @@ public:
     bool waitForMessageBox(MessageBoxInfo& box, int timeoutMs = 10000) const;
     // Presses the box's OK button with a real click.
     void pressOk(const MessageBoxInfo& box);
+    // Presses the box's button `id` (IDOK, IDCANCEL, ...) with a real click.
+    void pressButton(const MessageBoxInfo& box, int id);
 
     // Real input through the system's queue.
     void click(HWND control);

@@ -107,27 +107,4 @@ TEST(AnswerBoxNumbers, HostileCountsStayWithinTheRecord) {
     EXPECT_EQ(answerBoxCount(rec), 0);
 }
 
-// Up and Down in an answer box go to the box drawn above or below it.
-TEST(AnswerBoxNumbers, NeighbourBoxIsTheOneAboveOrBelowInTheSameColumn) {
-    struct Case {
-        int mode, perQuestion, questions, box, step, neighbour;
-    } cases[] = {
-        {0, 1, 96, 1, +1, 2},  {0, 1, 96, 2, -1, 1},  {0, 1, 96, 1, -1, 0},  {0, 1, 96, 96, +1, 0},
-        {0, 2, 10, 3, +1, 5},  {0, 2, 10, 4, -1, 2},  {0, 2, 10, 19, +1, 0}, // text rows, two boxes side by side
-        {1, 1, 7, 2, +1, 5},   {1, 1, 7, 5, -1, 2},   {1, 1, 7, 4, +1, 7},   {1, 1, 7, 5, +1, 0},
-        {1, 1, 7, 3, -1, 0},   {1, 2, 7, 3, +1, 4},   {1, 2, 7, 4, +1, 9},   {1, 2, 7, 9, -1, 4},
-        {1, 2, 7, 10, -1, 9},  {1, 2, 7, 1, -1, 0},   {1, 2, 7, 13, +1, 14}, {1, 2, 7, 14, +1, 0},
-        {3, 1, 96, 94, +1, 0}, {2, 1, 96, 93, +1, 96}, {1, 3, 7, 1, +1, 0},  {1, 1, 7, 0, +1, 0},
-        {1, 1, 7, 8, -1, 0},
-    };
-    for (const Case& c : cases) {
-        QuizRecord rec{};
-        rec.mode = c.mode;
-        rec.answersPerQuestion = c.perQuestion;
-        rec.questionCount = c.questions;
-        EXPECT_EQ(neighbourBox(rec, c.box, c.step), c.neighbour)
-            << "mode " << c.mode << ", " << c.perQuestion << " a question, box " << c.box << " step " << c.step;
-    }
-}
-
 }  // namespace

@@ -177,53 +177,59 @@ TEST_F(AnswerPlayTest, FocusSelectsTheTextAndLosingItGrades) {
 }
 
 // The focus is always in view: a box that gets it scrolls the panel just enough to show the box
-// and its feedback label; Up and Down go to the box below or above; Page Up and Page Down
-// turn a page and take the focus along when it would leave the view.
-TEST_F(AnswerPlayTest, TheFocusedBoxAndItsLabelStayInView) {
+// (with its feedback label's height; sideways never past the row's number). No key moves the
+// focus: Up and Down are the box's own, Page Up and Page Down turn the panel a page, to its
+// very end and back to its very start.
+TEST_F(AnswerPlayTest, TheFocusedBoxStaysInViewAndKeysLeaveTheFocusAlone) {
     std::vector<const char*> answers(80, "Paris");
     setQuiz(0, 1, 0, answers);
     createPanel();
     const int page = static_cast<int>(scrollInfo(SB_VERT).nPage);
     const RECT view = {0, 0, static_cast<LONG>(scrollInfo(SB_HORZ).nPage) + 1, page + 1};
     auto inView = [&](int k) {
-        RECT box = rectOf(4000 + k), label = rectOf(5000 + k), both, in;
-        UnionRect(&both, &box, &label);
-        return IntersectRect(&in, &both, &view) && EqualRect(&in, &both);
+        RECT box = rectOf(4000 + k), label = rectOf(5000 + k);
+        return box.left >= view.left && box.right <= view.right && box.top >= view.top && label.top >= view.top &&
+               box.bottom <= view.bottom && label.bottom <= view.bottom;
     };
     auto bottomOf = [](int k) { return 5 + 25 * (k - 1) + 20; };  // rows 25 apart, 20 high
-    ASSERT_FALSE(inView(1)) << "the label of the text quiz's first row is not wholly in view at the start";
+    const int end = 5 + 25 * 80 - (page + 1);                       // the content's last page
+    ASSERT_FALSE(inView(1)) << "the box of the text quiz's first row is not wholly in view at the start";
     struct Step {
         const char* what;
         int box;       // box given the focus with SetFocus, or 0
-        WPARAM key;    // key pressed in the focused box, or 0
+        WPARAM key;    // key pressed and released in the focused box, or 0
         int focused;   // the box that has the focus afterwards
-        int position;  // the vertical scroll position afterwards, or -1: any
+        int position;  // the vertical scroll position afterwards
     } steps[] = {
         {"focus to box 2", 2, 0, 2, 0},
-        {"Up", 0, VK_UP, 1, 0},
+        {"Up", 0, VK_UP, 2, 0},
         {"Down", 0, VK_DOWN, 2, 0},
-        {"Up", 0, VK_UP, 1, 0},
-        {"Up at the first box", 0, VK_UP, 1, 0},
         {"focus to box 40, below the view", 40, 0, 40, bottomOf(40) - (page + 1)},
-        {"Down below the view", 0, VK_DOWN, 41, bottomOf(41) - (page + 1)},
+        {"Down below the view", 0, VK_DOWN, 40, bottomOf(40) - (page + 1)},
         {"focus back to box 3, above the view", 3, 0, 3, 55},
-        {"Page Down: the box left the view", 0, VK_NEXT, -1, 55 + page},
-        {"Page Up", 0, VK_PRIOR, -1, 55},
-        {"focus to the last box", 80, 0, 80, bottomOf(80) - (page + 1)},
-        {"Down at the last box", 0, VK_DOWN, 80, bottomOf(80) - (page + 1)},
+        {"Page Down", 0, VK_NEXT, 3, 55 + page},
+        {"Page Up", 0, VK_PRIOR, 3, 55},
+        {"Page Up to the start", 0, VK_PRIOR, 3, 0},
+        {"Page Down", 0, VK_NEXT, 3, page},
+        {"Page Down", 0, VK_NEXT, 3, 2 * page},
+        {"Page Down", 0, VK_NEXT, 3, 3 * page},
+        {"Page Down to the end", 0, VK_NEXT, 3, end},
+        {"Page Down at the end", 0, VK_NEXT, 3, end},
+        {"focus to the last box", 80, 0, 80, end},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         if (s.box) SetFocus(item(4000 + s.box));
-        if (s.key) SendMessageA(GetFocus(), WM_KEYDOWN, s.key, 0);
-        int focused = GetDlgCtrlID(GetFocus()) - 4000;
-        if (s.focused > 0) {
-            EXPECT_EQ(focused, s.focused);
+        if (s.key) {
+            SendMessageA(GetFocus(), WM_KEYDOWN, s.key, 0);
+            SendMessageA(GetFocus(), WM_KEYUP, s.key, 0);
         }
-        EXPECT_TRUE(inView(focused)) << "box " << focused;
-        if (s.position >= 0) {
-            EXPECT_EQ(scrollInfo(SB_VERT).nPos, s.position);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()) - 4000, s.focused);
+        if (s.box) {
+            EXPECT_TRUE(inView(s.focused)) << "box " << s.focused;
+            EXPECT_GE(rectOf(2000).left, 0) << "the row's number left the view";
         }
+        EXPECT_EQ(scrollInfo(SB_VERT).nPos, s.position);
     }
 }
 

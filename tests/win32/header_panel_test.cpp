@@ -70,13 +70,13 @@ TEST_F(HeaderPanelTest, ControlsAtTheirCreationPlaces) {
         int x, y, w, h;
         const char* text;
     } cases[] = {
-        {24, "Static", 0x50000100, 736, 5, 115, 18, "www.tamzo.fr"},
+        {24, "Static", 0x50000180, 736, 5, 115, 18, "www.tamzo.fr"},
         {25, "Static", 0x50000000, 736, 25, 27, 18, "Par :"},
-        {26, "Static", 0x50000000, 763, 25, 85, 18, "Claire"},
+        {26, "Static", 0x50000080, 763, 25, 85, 18, "Claire"},
         {33, "Button", 0x50000003, 636, 5, 55, 18, "Cacher"},
         {27, "Button", 0x50000000, 666, 25, 55, 18, "Sauver"},
-        {28, "Static", 0x50000000, 110, 19, 490, 27, "Trouvez les capitales."},
-        {29, "Static", 0x50000000, 110, 3, 190, 18, "Capitales"},
+        {28, "Static", 0x50000080, 110, 19, 490, 27, "Trouvez les capitales."},
+        {29, "Static", 0x50000080, 110, 3, 190, 18, "Capitales"},
         {31, "Static", 0x50000000, 7, 29, 36, 15, " Code :"},
         {32, "Static", 0x50000001, 10, 1, 80, 20, " 0 / 12"},
         {30, "Edit", 0x50000800, 44, 29, 53, 16, ""},

@@ -93,6 +93,8 @@ TEST_F(MainWindowTest, FooterLabelShowsTheFooterTextOnTheFaceBrush) {
     GetWindowTextA(footer, text, sizeof text);
     EXPECT_STREQ(text, "pied de page");
     EXPECT_EQ(GetWindowLongA(footer, GWL_STYLE) & 0xFFFF0000, 0x50000000);
+    // The author's footer shows a "&" as written.
+    EXPECT_EQ(GetWindowLongA(footer, GWL_STYLE) & SS_NOPREFIX, SS_NOPREFIX);
 
     HDC dc = GetDC(footer);
     LRESULT footerBrush = SendMessageA(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),

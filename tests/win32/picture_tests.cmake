@@ -2,7 +2,7 @@
 # of the test programs themselves.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(picture_dir ${CMAKE_CURRENT_BINARY_DIR}/pictures)
-set(picture_files ${picture_dir}/photo.jpg ${picture_dir}/photo_exchanged.bin
+set(picture_files ${picture_dir}/photo.jpg ${picture_dir}/photo_exchanged.bin ${picture_dir}/photo_no_scan.jpg
     ${picture_dir}/picture45x50.png ${picture_dir}/bad_deflate.png ${picture_dir}/bad_filter.png
     ${picture_dir}/not_a_picture.bin ${picture_dir}/rgb1x1.png ${picture_dir}/grey2.png
     ${picture_dir}/rgba2x1.png)
@@ -25,7 +25,7 @@ foreach(name png_decoder_test picture_loader_test)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/pictures)
 endforeach()
 
-# A 30-question picture grid for the tests of pictures decoded as their rows come into view.
+# A 30-question picture grid: every picture in its box once the panel is built.
 add_library(tamzo_test_large_grid_rc OBJECT pictures/large_grid.rc)
 add_dependencies(tamzo_test_large_grid_rc tamzo_test_pictures)
 target_include_directories(tamzo_test_large_grid_rc PRIVATE ${picture_dir})

@@ -95,29 +95,42 @@ TEST_F(ProgressFileTest, MissingOrEmptyFileGivesNoData) {
     EXPECT_EQ(readBack(1), std::vector<std::string>{""});
 }
 
-TEST_F(ProgressFileTest, FailedSaveKeepsThePreviousFile) {
+// Every save that fails says so and leaves the previous file as it was.
+TEST_F(ProgressFileTest, FailedSaveKeepsThePreviousFileAndSaysSo) {
     const std::string previous = "Ancienne\r\nPartie\r\n";
     addBox(1, "Nouvelle");
 
     // The temporary file cannot be created.
     writeWholeFile(kName, previous);
     ASSERT_TRUE(CreateDirectoryA(kTemporary, nullptr));
-    saveProgress(rec);
+    EXPECT_FALSE(saveProgress(rec));
     EXPECT_EQ(readWholeFile(kName), previous);
     RemoveDirectoryA(kTemporary);
 
     // The old file is held open without delete sharing, so it cannot be replaced.
     HANDLE held = CreateFileA(kName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    saveProgress(rec);
+    EXPECT_FALSE(saveProgress(rec));
     CloseHandle(held);
     EXPECT_EQ(readWholeFile(kName), previous);
     EXPECT_FALSE(fileExists(kTemporary));
 
-    // Without a question panel there is nothing to save: the file is not emptied.
-    rec.questionPanel = nullptr;
-    saveProgress(rec);
+    // The old file is read-only.
+    ASSERT_TRUE(SetFileAttributesA(kName, FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(saveProgress(rec));
+    SetFileAttributesA(kName, FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(readWholeFile(kName), previous);
+    EXPECT_FALSE(fileExists(kTemporary));
+
+    // Without a question panel there is nothing to save: the file is not emptied, and nothing
+    // was lost.
+    rec.questionPanel = nullptr;
+    EXPECT_TRUE(saveProgress(rec));
+    EXPECT_EQ(readWholeFile(kName), previous);
+
+    rec.questionPanel = panel;
+    EXPECT_TRUE(saveProgress(rec));
+    EXPECT_EQ(readWholeFile(kName), "Nouvelle\r\n\r\n\r\n\r\n\r\n\r\n");  // six boxes
 }
 
 }  // namespace

@@ -14,9 +14,11 @@ namespace {
 using Controls = std::vector<ControlInfo>;
 
 constexpr DWORD kNumber = 0x50000002;
-constexpr DWORD kCaption = 0x50000000;
-constexpr DWORD kHint = 0x50000001;
+// Captions, hints and question texts show the author's "&" as written (SS_NOPREFIX, 0x80).
+constexpr DWORD kCaption = 0x50000080;
+constexpr DWORD kHint = 0x50000081;
 constexpr DWORD kFramed = 0x50800201;
+constexpr DWORD kQuestionText = 0x50800281;
 constexpr DWORD kPicture = 0x5080020E;
 constexpr DWORD kHost = 0x50800000;
 constexpr DWORD kGridBox = 0x50810081;
@@ -52,7 +54,7 @@ TEST_F(QuestionPanelTest, TextQuizRowsAndContent) {
         int y = 5 + 25 * (n - 1);
         std::string number = std::to_string(n) + ".";
         expected.push_back({2000, "Static", kNumber, at(26, y + 2, 19, 17), number});
-        expected.push_back({3000, "Static", kFramed, at(50, y, 550, 20), "Q" + number.substr(0, number.size() - 1)});
+        expected.push_back({3000, "Static", kQuestionText, at(50, y, 550, 20), "Q" + number.substr(0, number.size() - 1)});
         expected.push_back({4000 + n, "Edit", kTextBox, at(610, y, 170, 20), ""});
         expected.push_back({5000 + n, "Static", kFramed, at(790, y, 100, 20), "?"});
     }
@@ -82,7 +84,7 @@ TEST_F(QuestionPanelTest, TextQuizWithTwoAnswersHasTwoBoxesPerRow) {
         int y = 5 + 25 * (n - 1);
         std::string number = std::to_string(n);
         expected.push_back({2000, "Static", kNumber, at(26, y + 2, 19, 17), number + "."});
-        expected.push_back({3000, "Static", kFramed, at(50, y, 550, 20), "Q" + number});
+        expected.push_back({3000, "Static", kQuestionText, at(50, y, 550, 20), "Q" + number});
         for (int i = 1; i <= 2; ++i) {
             int k = 2 * (n - 1) + i;
             expected.push_back({4000 + k, "Edit", kTextBox, at(610 + 86 * (i - 1), y, 84, 20), ""});

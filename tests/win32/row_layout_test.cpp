@@ -114,7 +114,7 @@ TEST_F(RowLayoutTest, UncheckingRestoresEveryRectangleAtAnyScrollPosition) {
     }
 }
 
-TEST_F(RowLayoutTest, AnswerCaptionsFollowTheFirstQuestionOfTheirRow) {
+TEST_F(RowLayoutTest, AnswerCaptionsMoveOnlyWithTheirRow) {
     build(2);
     std::vector<HWND> captions;
     for (HWND c = GetWindow(panel, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
@@ -123,13 +123,13 @@ TEST_F(RowLayoutTest, AnswerCaptionsFollowTheFirstQuestionOfTheirRow) {
     std::vector<int> tops;
     for (HWND c : captions) tops.push_back(rectOf(c).top);
     setCacher(true);
-    // They label the lines of the question beside them, the row's first.
+    // Hiding the row's questions one by one, its first included, leaves them where they are.
     solve(2);
     for (size_t i = 0; i < captions.size(); ++i) EXPECT_EQ(rectOf(captions[i]).top, tops[i]) << "caption " << i;
     solve(1);
+    for (size_t i = 0; i < captions.size(); ++i) EXPECT_EQ(rectOf(captions[i]).top, tops[i]) << "caption " << i;
+    // The row collapses: its captions go up with its boxes, the later rows' with their rows.
     const int pictureHeight = 120;
-    for (size_t i = 0; i < captions.size(); ++i)
-        EXPECT_EQ(rectOf(captions[i]).top, tops[i] - (i < 2 ? pictureHeight : 0)) << "caption " << i;
     solve(3);
     const int collapse = pictureHeight + 65;
     for (size_t i = 0; i < captions.size(); ++i)

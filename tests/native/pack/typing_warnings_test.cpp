@@ -46,4 +46,36 @@ TEST(TypingWarnings, AnswersOfThreeCharactersOrFewerMustBeExact) {
     }
 }
 
+// The progress file gives back 64 characters of a line and a grid's box takes 128: longer
+// answers (spaces folded as the grading folds them) are right once, or never.
+TEST(TypingWarnings, AnswersLongerThanTheProgressLineOrTheGridBox) {
+    struct Case {
+        size_t letters;
+        int mode;
+        const char* warning;  // null: none
+    } cases[] = {
+        {64, 0, nullptr},     {65, 0, "n'en garde que 64"}, {65, 1, "n'en garde que 64"},
+        {128, 2, "n'en garde que 64"}, {129, 3, "n'en accepte que 128"}, {129, 0, "n'en garde que 64"},
+        {300, 1, "n'en accepte que 128"},
+    };
+    for (const Case& c : cases) {
+        Diagnostics diags("quiz.toml");
+        warnAboutAnswerLength(std::string(c.letters, 'a'), c.mode, 2, "reponse", diags);
+        if (!c.warning) {
+            EXPECT_TRUE(diags.items().empty()) << c.letters;
+            continue;
+        }
+        ASSERT_EQ(diags.items().size(), 1u) << c.letters << " mode " << c.mode;
+        EXPECT_NE(diags.items()[0].message.find(c.warning), std::string::npos) << diags.items()[0].message;
+        EXPECT_EQ(diags.items()[0].question, 2);
+        EXPECT_FALSE(diags.items()[0].isError);
+    }
+    // Spaces folded by the grading do not count: 146 characters that fold to 59 are kept whole.
+    Diagnostics diags("quiz.toml");
+    std::string spaced;
+    for (int i = 0; i < 20; ++i) spaced += "ab     ";
+    warnAboutAnswerLength("   " + spaced + "   ", 1, 1, "reponse", diags);
+    EXPECT_TRUE(diags.items().empty());
+}
+
 }  // namespace

@@ -31,7 +31,10 @@ def write(name, data):
 subprocess.run(["convert", "-size", "40x30", "gradient:red-blue", "-quality", "90",
                 f"{out}/photo.jpg"], check=True)
 with open(f"{out}/photo.jpg", "rb") as f:
-    write("photo_exchanged.bin", bytes(((b << 4) | (b >> 4)) & 0xFF for b in f.read()))
+    photo = f.read()
+write("photo_exchanged.bin", bytes(((b << 4) | (b >> 4)) & 0xFF for b in photo))
+# The same JPEG cut before its scan: the frame header declares 40 x 30, no picture decodes.
+write("photo_no_scan.jpg", photo[:photo.index(b"\xff\xda")] + b"\xff\xd9")
 
 write("rgb1x1.png", png(1, 1, 8, 2, b"\0\x0a\x14\x1e"))
 write("grey2.png", png(5, 1, 2, 0, b"\0\x1b\xc0"))

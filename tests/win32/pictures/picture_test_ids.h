@@ -3,6 +3,7 @@
 enum PictureTestIds {
     jpegPicture = 401,
     notAPicture = 402,
+    headerOnlyJpeg = 403,
     pngOnlyPicture = 405,
     brokenDeflatePng = 406,
     badFilterPng = 407,
