@@ -10,6 +10,7 @@
 #include "pack/lib/output_files.h"
 #include "pack/lib/pack_files.h"
 #include "pack/lib/package_blocks.h"
+#include "pack/lib/packed_player.h"
 #include "pack/lib/page_template.h"
 #include "pack/lib/pe_image.h"
 #include "pack/lib/quiz_media.h"
@@ -104,7 +105,7 @@ void warnUnplayableClips(const std::vector<ResourceEntry>& media, const std::str
         if (!clip) continue;
         std::string type = mediaType(clip->data);
         if (type.rfind("image/", 0) == 0 || type == "audio/mpeg" || type == "audio/wav") continue;
-        err << path << ": avertissement: question " << n << ": clip " << clipExtension(clip->data)
+        err << printableText(path) << ": avertissement: question " << n << ": clip " << clipExtension(clip->data)
             << " que les navigateurs ne lisent pas (WAV et MP3 se lisent partout)\n";
     }
 }
@@ -146,18 +147,16 @@ int packageFromExecutable(const std::string& path, PagePackage& package, std::os
     std::vector<ResourceEntry> resources;
     if (!readPeImage(std::move(bytes), image, problem) || !readResources(image, resources, problem))
         return fail(err, path, problem, kExitRefused);
+    // A program without a quiz, or with one the player cannot read, is refused as unpack
+    // refuses it: its page would only show an error.
+    QuizModel quiz;
+    if (!readPackedQuiz(image, resources, quiz, problem)) return fail(err, path, problem, kExitRefused);
     if (findLinkBlock(image, package.link) == LinkBlockSource::Defaults) err << printableText(path) << ": " << kNoLinkBlockWarning << '\n';
-    const ResourceEntry* questions = find(resources, kPatch, kQuestionBlockId);
-    const ResourceEntry* codes = find(resources, kPatch, kCodeBlockId);
-    // The page plays what the player would: without PATCH 104 that is the player's own
-    // fallback quiz, so a missing block is kept missing rather than refused.
-    if (questions) package.questions = questions->data;
-    if (codes) package.codes = codes->data;
+    package.questions = find(resources, kPatch, kQuestionBlockId)->data;
+    package.codes = find(resources, kPatch, kCodeBlockId)->data;
     for (ResourceEntry& e : resources)
         if (isQuizResource(e) && !(e.type == kPatch)) package.media.push_back(std::move(e));
-    QuizModel quiz;
-    bool scrambled = false;
-    if (questions && readQuestionBlock(questions->data, quiz, scrambled, problem)) package.title = cp1252ToUtf8(quiz.title);
+    package.title = cp1252ToUtf8(quiz.title);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "pack/lib/quiz_check.h"
 #include "pack/lib/quiz_media.h"
 #include "pack/lib/quiz_toml.h"
+#include "pack/lib/unpack_mend.h"
 
 namespace fs = std::filesystem;
 
@@ -101,17 +102,6 @@ bool writeDepfile(const BuildOptions& options, const QuizModel& quiz, std::strin
     return writeFileAtomically(fs::u8path(options.depfilePath), text + "\n", problem);
 }
 
-void convertTextsToUtf8(QuizModel& quiz) {
-    for (std::string* text : {&quiz.title, &quiz.author, &quiz.explanations, &quiz.answer1Label, &quiz.answer2Label,
-                              &quiz.linkText, &quiz.footerText})
-        *text = cp1252ToUtf8(*text);
-    for (std::string& code : quiz.codes) code = cp1252ToUtf8(code);
-    for (QuizQuestion& q : quiz.questions) {
-        for (std::string& answer : q.answers) answer = cp1252ToUtf8(answer);
-        for (std::string* text : {&q.prompt, &q.hint, &q.secondText}) *text = cp1252ToUtf8(*text);
-    }
-}
-
 // unpack never replaces a file of the output folder unless asked to: it may be the author's
 // own quiz.toml.
 bool checkUnpackTargets(const fs::path& folder, const std::vector<OutputFile>& files, bool force,
@@ -192,6 +182,10 @@ int unpackCommand(const std::string& packedPath, const std::string& outputDir, s
         if (linkSource == LinkBlockSource::Defaults) err << printableText(packedPath) << ": " << kNoLinkBlockWarning << '\n';
         extractMedia(resources, quiz, files);
     }
+    Diagnostics mended(packedPath);
+    bool builds = mendForBuild(quiz, mended);
+    mended.print(err);
+    if (!builds) return fail(err, packedPath, "ce quiz ne se reconstruirait pas avec build: rien n'est ecrit", kExitRefused);
     convertTextsToUtf8(quiz);
     std::string toml = writeQuizToml(quiz);
     files.push_back({"quiz.toml", std::vector<uint8_t>(toml.begin(), toml.end())});

@@ -56,7 +56,10 @@ private:
                                             " reponse(s) alors que la question 1 en a " +
                                             std::to_string(source.questions.front().answers.size()));
         for (std::string& answer : out.answers) {
-            answer = text(q, answerField, answer, kPackMaxText, LineBreaks::refused);
+            bool converted = true;
+            answer = text(q, answerField, answer, kPackMaxText, LineBreaks::refused, &converted);
+            // An answer that did not convert is already refused, and is not empty for that.
+            if (!converted) continue;
             if (normalizedAnswer(answer).empty())
                 diags_.error(q, answerField, "reponse vide");
             else {
@@ -104,8 +107,10 @@ private:
     }
 
     // Converts one text to Windows-1252 and checks what the package format allows in a field.
-    std::string text(int q, const char* field, const std::string& utf8, size_t maxBytes, LineBreaks breaks) {
+    std::string text(int q, const char* field, const std::string& utf8, size_t maxBytes, LineBreaks breaks,
+                     bool* convertedOk = nullptr) {
         Cp1252Result converted = utf8ToCp1252(utf8);
+        if (convertedOk) *convertedOk = converted.ok;
         if (!converted.ok) {
             diags_.error(q, field, converted.problem);
             return {};

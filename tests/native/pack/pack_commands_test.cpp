@@ -2,10 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "tests/native/pack/pe_fixture.h"
+#include "pack/lib/html_export.h"
 #include "pack/lib/pack_commands.h"
+#include "pack/lib/package_blocks.h"
+#include "pack/lib/packed_player.h"
 #include "pack/lib/pe_writer.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +110,68 @@ TEST_F(PackCommands, CheckWarnsWithoutFailingAndFailsOnErrors) {
 TEST_F(PackCommands, UnpackRefusesAPlayerWithoutAQuiz) {
     EXPECT_EQ(unpackCommand(TAMZO_FIXTURE_PLAYER, path("out"), err_), 1);
     EXPECT_NE(err_.str().find("PATCH 104"), std::string::npos) << err_.str();
+}
+
+// A package written straight into the stand-in player, past what build takes.
+void writePackedQuiz(const QuizModel& quiz, const std::string& exe) {
+    CompressedPackage package;
+    std::string problem;
+    ASSERT_TRUE(compressPackage(quiz, true, package, problem)) << problem;
+    PeImage player;
+    ASSERT_TRUE(readPeImage(fixturePlayer(), player, problem)) << problem;
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(packPlayer(player, {}, package, packed, problem)) << problem;
+    std::ofstream(exe, std::ios::binary).write(reinterpret_cast<const char*>(packed.data()), packed.size());
+}
+
+QuizModel textQuiz(size_t questions) {
+    QuizModel quiz;
+    quiz.title = "Titre";
+    for (size_t i = 0; i < questions; ++i) quiz.questions.push_back({{"Paris"}, "Capitale ?", "", "", "", "", ""});
+    return quiz;
+}
+
+TEST_F(PackCommands, HtmlRefusesAPlayerWithoutAQuizAsUnpackDoes) {
+    EXPECT_EQ(htmlCommand(TAMZO_FIXTURE_PLAYER, path("page.html"), err_), 1);
+    EXPECT_NE(err_.str().find("PATCH 104"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(path("page.html")));
+}
+
+// Packages the player reads but build would refuse are unpacked mended, a warning for each
+// field changed, so that what unpack writes builds again; what cannot be mended is refused.
+TEST_F(PackCommands, UnpackMendsWhatBuildWouldRefuseOrRefusesWithTheReason) {
+    QuizModel quiz = textQuiz(255);
+    quiz.questions[0].prompt = std::string(600, 'e');
+    quiz.questions[1].answers = {"R\x81gion"};
+    quiz.questions[2].prompt = "a\x01z";
+    quiz.author = std::string(5000, 'a');
+    quiz.codes.assign(97, "Bravo");
+    writePackedQuiz(quiz, path("big.exe"));
+    ASSERT_EQ(unpackCommand(path("big.exe"), path("big"), err_), 0) << err_.str();
+    for (const char* warned : {"255 questions: seules les 96 premieres sont gardees", "question 1, enonce: attention: 600 octets coupes a 259",
+                               "question 2, reponse: attention: octet sans caractere", "question 3, enonce: attention: caractere de controle",
+                               "auteur: attention: 5000 octets coupes a 259"})
+        EXPECT_NE(err_.str().find(warned), std::string::npos) << warned << " in " << err_.str();
+    EXPECT_EQ(build(path("big/quiz.toml"), path("rebuilt.exe")), 0) << err_.str();
+
+    struct Refused {
+        const char* what;
+        std::function<void(QuizModel&)> damage;
+        const char* reason;
+    } refused[] = {
+        {"kind byte 9", [](QuizModel& q) { q.mode = 8; }, "genre"},
+        {"answer mode 7", [](QuizModel& q) { q.answerMode = 7; }, "mode_reponse"},
+        {"empty answer", [](QuizModel& q) { q.questions[0].answers = {""}; }, "reponse vide"},
+    };
+    for (const Refused& r : refused) {
+        QuizModel bad = textQuiz(3);
+        r.damage(bad);
+        writePackedQuiz(bad, path("bad.exe"));
+        err_.str("");
+        EXPECT_EQ(unpackCommand(path("bad.exe"), path("bad"), err_), 1) << r.what;
+        EXPECT_NE(err_.str().find(r.reason), std::string::npos) << r.what << ": " << err_.str();
+        EXPECT_FALSE(fs::exists(path("bad"))) << r.what;
+    }
 }
 
 }  // namespace

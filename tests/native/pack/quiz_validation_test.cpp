@@ -97,4 +97,11 @@ TEST(QuizValidation, MediaTheKindDoesNotShowIsWarnedAboutNotStored) {
     EXPECT_NE(findDiagnostic(diags, false, "seul un quiz de genre images"), nullptr);
 }
 
+// A character Windows-1252 lacks is named once; the answer it stood in is not empty.
+TEST(QuizValidation, AnAnswerOutsideTheCodePageIsNotAlsoCalledEmpty) {
+    Diagnostics diags = checkToml(oneQuestion("reponse = \"\xE2\x86\x92\"\n"));
+    EXPECT_NE(findDiagnostic(diags, true, "U+2192"), nullptr);
+    EXPECT_EQ(findDiagnostic(diags, true, "reponse vide"), nullptr);
+}
+
 }  // namespace

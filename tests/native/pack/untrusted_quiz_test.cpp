@@ -332,6 +332,19 @@ TEST_F(Unpack, ForceReplacesEverythingOrNothing) {
     EXPECT_NE(q_.folder.read("out/quiz.toml"), "mine");
 }
 
+// The page's clip warning quotes the input's path escaped too.
+TEST(UntrustedQuiz, TheClipWarningOfHtmlQuotesThePathEscaped) {
+    TempFolder folder;
+    std::string riff = std::string("RIFF\0\0\0\0AVI LIST", 16);
+    folder.write("clip.avi", riff);
+    folder.write("q\x1b[2Jz.toml", "genre = \"video\"\n[[question]]\nreponse = \"abcd\"\nindice = \"i\"\nclip = \"clip.avi\"\n");
+    std::ostringstream err;
+    EXPECT_EQ(htmlCommand(folder.path("q\x1b[2Jz.toml"), folder.path("page.html"), err), 0) << err.str();
+    EXPECT_NE(err.str().find("clip AVI"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find('\x1b'), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("q\\x1B[2Jz.toml"), std::string::npos) << err.str();
+}
+
 TEST(UntrustedQuiz, TextsFromTheQuizArePrintedEscaped) {
     TempFolder folder;
     folder.write("quiz.toml",
