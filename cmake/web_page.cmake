@@ -22,20 +22,22 @@ endif()
 
 find_program(TAMZO_EMXX em++)
 set(TAMZO_EMSCRIPTEN_TOOLCHAIN /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+set(TAMZO_STUDIO_TEMPLATE_SOURCE ${PROJECT_SOURCE_DIR}/pack/cli/studio_template_none.cpp)
+set(TAMZO_STUDIO_CORE "" CACHE INTERNAL "")
 if(NOT TAMZO_EMXX OR NOT EXISTS ${TAMZO_EMSCRIPTEN_TOOLCHAIN} OR (TAMZO_TOOLS_ONLY AND NOT TAMZO_TOOLS_WITH_PAGES))
   set(TAMZO_PAGE_TEMPLATE_SOURCE ${PROJECT_SOURCE_DIR}/pack/lib/page_template_none.cpp)
-  set(TAMZO_STUDIO_TEMPLATE_SOURCE ${PROJECT_SOURCE_DIR}/pack/cli/studio_template_none.cpp)
   set(TAMZO_WEB_CORE "" CACHE INTERNAL "")
-  set(TAMZO_STUDIO_CORE "" CACHE INTERNAL "")
   return()
 endif()
+# The editor needs its zip library from npm (scripts/setup.sh installs it); without it the page
+# is still built and tamzo-pack studio says the editor is missing.
+include(${PROJECT_SOURCE_DIR}/studio/zip_library.cmake)
 
 include(ExternalProject)
 set(web_dir ${CMAKE_BINARY_DIR}/web-page)
 set(page ${web_dir}/web/tamzo-page.html)
 set(studio ${web_dir}/studio/tamzo-studio-template.html)
 set(TAMZO_WEB_CORE ${web_dir}/web/tamzo-core.js CACHE INTERNAL "the WebAssembly core for the node tests")
-set(TAMZO_STUDIO_CORE ${web_dir}/studio/tamzo-studio-core.js CACHE INTERNAL "the editor's WebAssembly library")
 # Debian's Emscripten runs its JavaScript passes with the system node, which finds acorn there.
 set(em_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 ExternalProject_Add(tamzo_web_page
@@ -46,7 +48,7 @@ ExternalProject_Add(tamzo_web_page
   BUILD_COMMAND ${em_env} ${CMAKE_COMMAND} --build <BINARY_DIR> -j 2
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${page} ${studio} ${TAMZO_WEB_CORE} ${TAMZO_STUDIO_CORE})
+  BUILD_BYPRODUCTS ${page} ${TAMZO_WEB_CORE} ${studio})
 
 set(TAMZO_PAGE_TEMPLATE_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/page_template.cpp)
 add_custom_command(
@@ -60,6 +62,10 @@ add_custom_target(tamzo_page_template DEPENDS ${TAMZO_PAGE_TEMPLATE_SOURCE})
 set_source_files_properties(${TAMZO_PAGE_TEMPLATE_SOURCE} TARGET_DIRECTORY tamzo_pack_lib PROPERTIES GENERATED ON)
 
 # The editor's page goes into the command line only (pack/cli declares tamzo-pack).
+if(NOT TAMZO_STUDIO_ZIP_LIBRARY)
+  return()
+endif()
+set(TAMZO_STUDIO_CORE ${web_dir}/studio/tamzo-studio-core.js CACHE INTERNAL "the editor's WebAssembly library")
 set(TAMZO_STUDIO_TEMPLATE_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/studio_template.cpp)
 add_custom_command(
   OUTPUT ${TAMZO_STUDIO_TEMPLATE_SOURCE}
