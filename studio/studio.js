@@ -568,8 +568,12 @@
     }
     if (kind === 0) return core.FS.readFile('/export/quiz.exe');
     if (kind === 1) return core.FS.readFile('/export/quiz.html');
+    // Pictures and clips are compressed already: they are stored as they are, only the quiz
+    // file is deflated (a 96-photo folder zips in a fraction of the time).
     const files = {};
-    for (const p of listFolder('/export/dossier')) files[p] = [core.FS.readFile('/export/dossier/' + p), { level: 6, mtime: new Date(1980, 0, 1) }];
+    for (const p of listFolder('/export/dossier')) {
+      files[p] = [core.FS.readFile('/export/dossier/' + p), { level: p.endsWith('.toml') ? 6 : 0, mtime: new Date(1980, 0, 1) }];
+    }
     return fflate.zipSync(files);
   }
 

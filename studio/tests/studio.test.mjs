@@ -156,6 +156,9 @@ test('the sample picture quiz typed into a new quiz exports the executable, page
   await settled(page);
   await page.screenshot({ path: path.join(shots, 'studio-images.png') });
   await assertExportsMatch(page, ref, 'typed picture quiz');
+  // The build's own images.exe, which tests/e2e/pictures_e2e_test.cpp plays under Wine (its
+  // pictures and its grading), is that same file.
+  assert.ok(ref.exe.equals(readFileSync(path.join(need('TAMZO_SAMPLE_EXES'), 'images.exe'))), 'the sample executable played under Wine');
   assert.deepEqual(errors, []);
   assert.deepEqual(requests.filter((u) => !/^(file|data|blob):/.test(u)), [], 'requests that left the editor');
   await context.close();
