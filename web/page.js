@@ -151,10 +151,44 @@
     }
     const clip = media[`q${question}`];
     const isVideo = quiz.mode === MODE.video;
-    return el('div', { class: isVideo ? 'media video' : 'media audio' },
-      el(isVideo ? 'video' : 'audio', { id: `clip-${question}`, preload: 'none', playsinline: true }),
-      el('span', { class: 'clip-note', id: `clip-note-${question}`, hidden: !!clip || undefined, text: clip ? '' : 'pas de clip' }));
+    const player = el(isVideo ? 'video' : 'audio', { id: `clip-${question}`, preload: 'none', playsinline: true });
+    const note = el('span', { class: 'clip-note', id: `clip-note-${question}`, role: 'status' });
+    const playable = clip && player.canPlayType(clip.type) !== '';
+    if (!clip) note.textContent = 'pas de clip';
+    else if (!playable) note.textContent = cannotPlay(clip.type);
+    else {
+      note.hidden = true;
+      player.addEventListener('error', () => showNote(question, cannotPlay(clip.type)));
+      // A video shows its first picture at once instead of a black box.
+      if (isVideo) {
+        player.preload = 'metadata';
+        player.src = clipUrl(clip);
+      }
+    }
+    if (!clip || !playable) player.classList.add('unplayable');
+    return el('div', { class: isVideo ? 'media video' : 'media audio' }, player, note);
   }
+
+  // The format names the player's authors know, by the type the page was told.
+  const CLIP_FORMATS = {
+    'audio/mpeg': 'MP3', 'audio/wav': 'WAV', 'audio/x-ms-wma': 'WMA', 'video/x-msvideo': 'AVI',
+    'video/x-ms-wmv': 'WMV', 'video/mpeg': 'MPEG-1', 'video/mp4': 'MP4', 'audio/mp4': 'M4A',
+    'video/webm': 'WebM', 'video/x-matroska': 'MKV', 'audio/ogg': 'OGG', 'audio/flac': 'FLAC',
+  };
+
+  function cannotPlay(type) {
+    const name = CLIP_FORMATS[type];
+    return name ? `Clip ${name} : ce navigateur ne sait pas le lire.` : 'Clip de format inconnu : ce navigateur ne sait pas le lire.';
+  }
+
+  function showNote(question, text) {
+    const note = document.getElementById(`clip-note-${question}`);
+    if (!note) return;
+    note.hidden = false;
+    note.textContent = text;
+  }
+
+  const clipUrl = (clip) => `data:${clip.type};base64,${clip.data}`;
 
   // Play and stop come after the boxes, as in the player's tab order, and show to their left.
   function transport(question) {
@@ -240,26 +274,18 @@
     playing = null;
   }
 
+  // Plays a clip the browser said it can play; the others already say so on their row.
   function playClip(question) {
     const item = media[`q${question}`];
     const player = document.getElementById(`clip-${question}`);
-    const note = document.getElementById(`clip-note-${question}`);
-    if (!item || !player) return;
+    if (!item || !player || player.classList.contains('unplayable')) return;
     stopClip();
-    if (!player.canPlayType(item.type)) {
-      note.hidden = false;
-      note.textContent = 'format du clip non lisible par ce navigateur';
-      return;
-    }
-    if (!player.src) player.src = `data:${item.type};base64,${item.data}`;
+    if (!player.src) player.src = clipUrl(item);
     player.currentTime = 0;
     playing = { question, element: player };
     document.getElementById(`question-${question}`).classList.add('playing');
     player.onended = () => { if (playing && playing.element === player) stopClip(); };
-    player.play().catch(() => {
-      note.hidden = false;
-      note.textContent = 'lecture impossible';
-    });
+    player.play().catch(() => { if (player.error) showNote(question, cannotPlay(item.type)); });
   }
 
   // --- Play -------------------------------------------------------------------------------

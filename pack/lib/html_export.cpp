@@ -1,8 +1,11 @@
 #include "pack/lib/html_export.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
+#include "core/media/clip_format.h"
 #include "core/quiz/package_parse.h"
 #include "pack/lib/cp1252.h"
 #include "pack/lib/link_scan.h"
@@ -45,19 +48,14 @@ bool startsWith(const std::vector<uint8_t>& data, const char* magic, size_t size
     return data.size() >= size && std::memcmp(data.data(), magic, size) == 0;
 }
 
-// The type the browser is told. A clip's type follows the player's own extension rule.
+// The type the browser is told: what a clip really is, which the page asks its media element
+// whether it can play.
 std::string mediaType(const std::vector<uint8_t>& data) {
     if (startsWith(data, "\xFF\xD8", 2)) return "image/jpeg";
     if (startsWith(data, "\x89PNG", 4)) return "image/png";
     if (startsWith(data, "GIF8", 4)) return "image/gif";
     if (startsWith(data, "BM", 2)) return "image/bmp";
-    std::string extension = clipExtension(data);
-    if (extension == "MP3") return "audio/mpeg";
-    if (extension == "WAV") return "audio/wav";
-    if (extension == "AVI") return "video/x-msvideo";
-    if (extension == "WMV") return "video/x-ms-wmv";
-    if (extension == "MPG") return "video/mpeg";
-    return "application/octet-stream";
+    return clipFormat(data.data(), data.size()).mimeType;
 }
 
 const ResourceEntry* find(const std::vector<ResourceEntry>& entries, const ResourceName& type, uint16_t id) {
@@ -97,16 +95,18 @@ std::string packageJson(const PagePackage& package) {
            base64(package.codes.data(), package.codes.size()) + "\"}";
 }
 
-// Browsers play WAV and MP3 (and the pictures); the player's other clip formats stay silent
-// in the page, which then says so on its row.
+// Current browsers play MP3, WAV, MP4, M4A, WebM, OGG and FLAC; the other clips (WMA, AVI,
+// WMV, MPEG-1, unknown) stay silent in the page, which then says so on their rows.
 void warnUnplayableClips(const std::vector<ResourceEntry>& media, const std::string& path, std::ostream& err) {
+    static const char* const kPlayable[] = {"MP3", "WAV", "MP4", "M4A", "WebM", "OGG", "FLAC"};
     for (uint16_t n = 1; n <= kPackMaxQuestions; ++n) {
         const ResourceEntry* clip = find(media, kImg, kQuestionMediaBase + n);
-        if (!clip) continue;
-        std::string type = mediaType(clip->data);
-        if (type.rfind("image/", 0) == 0 || type == "audio/mpeg" || type == "audio/wav") continue;
-        err << printableText(path) << ": avertissement: question " << n << ": clip " << clipExtension(clip->data)
-            << " que les navigateurs ne lisent pas (WAV et MP3 se lisent partout)\n";
+        if (!clip || mediaType(clip->data).rfind("image/", 0) == 0) continue;
+        const char* name = clipFormat(clip->data.data(), clip->data.size()).name;
+        if (std::any_of(std::begin(kPlayable), std::end(kPlayable), [name](const char* p) { return std::strcmp(p, name) == 0; }))
+            continue;
+        err << printableText(path) << ": avertissement: question " << n << ": clip " << name
+            << " que les navigateurs ne lisent pas (MP3, WAV, MP4, WebM et OGG se lisent): la page le dit sur sa rangée\n";
     }
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "core/media/clip_file.h"
+#include "core/media/clip_format.h"
 #include "pack/lib/media_file.h"
 #include "pack/lib/media_paths.h"
 
@@ -90,9 +92,15 @@ const MediaField kMediaFields[] = {
 
 void warnAboutFormat(const MediaField& field, const std::vector<uint8_t>& head, int q, Diagnostics& diags) {
     if (field.path == &QuizQuestion::clip) {
-        if (clipExtension(head) == "XXX")
-            diags.warning(q, field.key, "format de clip non reconnu (MP3, WAV, AVI, WMV ou MPG attendu): "
-                                        "le lecteur l'enregistrera en .XXX");
+        if (clipExtension(head) == "XXX") {
+            const ClipFormat format = clipFormat(head.data(), head.size());
+            if (std::strcmp(format.extension, "xxx") == 0)
+                diags.warning(q, field.key, "format de clip non reconnu (MP3, WAV, AVI, WMV ou MPG attendu): "
+                                            "le lecteur l'enregistrera en .XXX");
+            else
+                diags.warning(q, field.key, std::string("clip ") + format.name +
+                                                ": le lecteur Windows l'enregistrera en .XXX (il attend MP3, WAV, AVI, WMV ou MPG)");
+        }
     } else if (pictureFormat(head) == PictureFormat::unknown) {
         diags.warning(q, field.key, "format d'image non reconnu (JPEG, PNG, GIF ou BMP attendu)");
     }
@@ -202,7 +210,8 @@ void extractMedia(const std::vector<ResourceEntry>& resources, QuizModel& quiz, 
         int n = static_cast<int>(i) + 1;
         const ResourceEntry* media = findResource(resources, kImgType, kQuestionMediaBase + n);
         if (media && usesClip(quiz)) {
-            q.clip = mediaName("clip", n, clipExtension(media->data));
+            // Named for what the clip is (a .webm stays .webm), not by the player's own rule.
+            q.clip = mediaName("clip", n, clipFormat(media->data.data(), media->data.size()).extension);
             for (char& c : q.clip) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             files.push_back({q.clip, media->data});
         } else if (usesPicture(quiz) && (media || (media = findResource(resources, rcdata, kQuestionMediaBase + n)))) {

@@ -410,6 +410,62 @@ test('audio quiz: play starts the clip, stop ends it', async () => {
   await context.close();
 });
 
+// Clips a current browser plays, made by ffmpeg for the test: H.264 in MP4 and VP8 in WebM.
+function makeClip(file, codecArgs) {
+  execFileSync('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', 'testsrc=size=160x120:rate=10:duration=2',
+    '-f', 'lavfi', '-i', 'sine=frequency=440:duration=2', ...codecArgs, '-shortest', file]);
+}
+
+test('video: the clips the browser can play play, the others say so on their row before play; tamzo-pack names each format', async () => {
+  const dir = path.join(scratch, 'video-formats');
+  mkdirSync(path.join(dir, 'clips'), { recursive: true });
+  makeClip(path.join(dir, 'clips', 'a.mp4'), ['-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-c:a', 'aac']);
+  makeClip(path.join(dir, 'clips', 'b.webm'), ['-c:v', 'libvpx', '-c:a', 'libopus']);
+  const samples = path.join(need('TAMZO_SAMPLES'), 'video', 'clips');
+  writeFileSync(path.join(dir, 'clips', 'c.avi'), readFileSync(path.join(samples, 'q1_rouge.avi')));
+  writeFileSync(path.join(dir, 'clips', 'd.wmv'), readFileSync(path.join(samples, 'q3_bleu.wmv')));
+  writeFileSync(path.join(dir, 'clips', 'e.wma'), readFileSync(path.join(need('TAMZO_SAMPLES'), 'audio', 'clips', 'q4_soleil.wma')));
+  const clips = ['a.mp4', 'b.webm', 'c.avi', 'd.wmv', 'e.wma'];
+  const toml = 'titre = "Formats"\nauteur = "Tamzo"\nexplications = ""\nlegende_reponse1 = ""\nlegende_reponse2 = ""\nlien = ""\n' +
+    'pied_de_page = ""\ngenre = "video"\nmode_reponse = 0\ncouleur_fond = "#4B4B6E"\ncodes = ["1", "2", "3", "4", "5"]\n\n' +
+    clips.map((c, i) => `[[question]]\nreponse = "r${i + 1}"\nclip = "clips/${c}"\n`).join('\n');
+  writeFileSync(path.join(dir, 'quiz.toml'), toml);
+  const out = path.join(dir, 'formats.html');
+  const made = spawnSync(need('TAMZO_PACK'), ['html', path.join(dir, 'quiz.toml'), '-o', out], { encoding: 'utf8' });
+  assert.equal(made.status, 0, made.stderr);
+  const warned = made.stderr.split('\n').filter((l) => /que les navigateurs ne lisent pas/.test(l));
+  assert.deepEqual(warned.map((l) => l.match(/question (\d+): clip (\S+)/).slice(1).join(' ')), ['3 AVI', '4 WMV', '5 WMA']);
+
+  const { page, context, errors } = await open(out, { width: 1366, height: 900 });
+  // Before any play: the rows that cannot play say so, the others show their first picture.
+  for (const [q, text] of [[3, 'Clip AVI'], [4, 'Clip WMV'], [5, 'Clip WMA']]) {
+    assert.equal(await page.isVisible(`#clip-note-${q}`), true, `question ${q}`);
+    assert.match(await page.textContent(`#clip-note-${q}`), new RegExp(`${text} : ce navigateur ne sait pas le lire`));
+  }
+  for (const q of [1, 2]) {
+    assert.equal(await page.isVisible(`#clip-note-${q}`), false, `question ${q}`);
+    await page.waitForFunction((n) => document.getElementById(`clip-${n}`).readyState >= 2, q, { timeout: READY_TIMEOUT });
+  }
+  await page.screenshot({ path: path.join(shots, 'video-formats.png') });
+  for (const q of [1, 2]) {
+    await page.click(`#play-${q}`);
+    await page.waitForFunction((n) => { const c = document.getElementById(`clip-${n}`); return !c.paused && c.currentTime > 0; }, q, { timeout: READY_TIMEOUT });
+  }
+  await page.click('#stop-2');
+  assert.equal(await page.$eval('#clip-2', (e) => e.paused), true);
+  assert.deepEqual(errors, []);
+  await context.close();
+
+  // unpack names each clip for what it is (the player built beside the sample executables).
+  const unpacked = path.join(scratch, 'formats-unpacked');
+  const exe = path.join(dir, 'formats.exe');
+  const player = path.join(need('TAMZO_SAMPLE_EXES'), '..', 'player', 'tamzo.exe');
+  execFileSync(need('TAMZO_PACK'), ['build', path.join(dir, 'quiz.toml'), '-o', exe, '--player', player], { stdio: ['ignore', 'ignore', 'pipe'] });
+  execFileSync(need('TAMZO_PACK'), ['unpack', exe, '-o', unpacked], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const named = [...readFileSync(path.join(unpacked, 'quiz.toml'), 'utf8').matchAll(/^clip = "(.*)"$/gm)].map((m) => path.extname(m[1]));
+  assert.deepEqual(named, ['.mp4', '.webm', '.avi', '.wmv', '.wma']);
+});
+
 test('phone width: one column, boxes usable by touch', async () => {
   for (const name of sampleNames) {
     const { page, context } = await open(tomlPage(name), { width: 390, height: 844 });
