@@ -60,10 +60,10 @@ if ! command -v npm >/dev/null; then
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm >/dev/null
 fi
-# playwright-core for the browser tests, at the version of the lock file; it drives the
-# system chromium and downloads no browser of its own.
+# playwright-core and axe-core for the browser tests, at the versions of the lock file;
+# playwright drives the system chromium and downloads no browser of its own.
 web_tests="$(cd "$(dirname "$0")/.." && pwd)/web/tests"
-if [ ! -d "$web_tests/node_modules/playwright-core" ]; then
+if [ ! -d "$web_tests/node_modules/playwright-core" ] || [ ! -d "$web_tests/node_modules/axe-core" ]; then
   (cd "$web_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
 fi
 # The quiz editor's npm packages, at the versions of its lock file: fflate (its zip library,

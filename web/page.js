@@ -119,7 +119,9 @@
   function answerField(question, b) {
     const box = (question - 1) * quiz.perQuestion + b;
     const caption = quiz.perQuestion === 2 ? (b === 1 ? quiz.answer1Label : quiz.answer2Label) : '';
-    const label = `Question ${question}` + (quiz.perQuestion === 2 ? `, réponse ${b}` : '') + (caption ? ` (${caption})` : '');
+    // A text quiz's box is named by its question's text; a grid's by its number.
+    const prompt = quiz.mode === MODE.text ? textAt(core._tz_prompt(question)).trim() : '';
+    const label = (prompt || `Question ${question}`) + (quiz.perQuestion === 2 ? `, réponse ${b}` : '') + (caption ? ` (${caption})` : '');
     const limit = quiz.mode === MODE.text ? TEXT_BOX_LIMIT : GRID_BOX_LIMIT;
     return el('div', { class: 'field' },
       caption && quiz.mode !== MODE.text ? el('span', { class: 'caption', 'aria-hidden': 'true', text: caption }) : null,
@@ -528,11 +530,20 @@
 
   const showMessage = (text) => ask(text, ['OK']);
 
+  // WCAG relative luminance and contrast ratio of sRGB colours.
+  function luminance(rgb) {
+    const [r, g, b] = rgb.map((c) => { const v = c / 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  }
+  const contrast = (a, b) => { const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p); return (x + 0.05) / (y + 0.05); };
+
+  // Text the page writes on the quiz's background (numbers, hint lines, captions, footer) is
+  // black or white, whichever stands out more: one of them always reaches 4.5:1.
   function applyColours() {
-    const [r, g, b] = quiz.back;
-    document.body.style.setProperty('--back', `rgb(${r}, ${g}, ${b})`);
-    // Labels on the quiz background are black, or white on a dark one (red and green <= 69).
-    document.body.style.setProperty('--on-back', r > 69 || g > 69 ? '#000' : '#fff');
+    const back = quiz.back;
+    document.body.style.setProperty('--back', `rgb(${back.join(', ')})`);
+    const onBack = contrast([0, 0, 0], back) >= contrast([255, 255, 255], back) ? '#000' : '#fff';
+    document.body.style.setProperty('--on-back', onBack);
   }
 
   async function start() {

@@ -9,10 +9,12 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { createRequire } from 'node:module';
 import { chromium } from 'playwright-core';
 import { need, sampleNames } from './core_harness.mjs';
 
 const READY_TIMEOUT = 10000;
+const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const scratch = mkdtempSync(path.join(tmpdir(), 'tamzo-browser-'));
 const shots = process.env.TAMZO_SCREENSHOTS || path.join(scratch, 'screenshots');
 mkdirSync(shots, { recursive: true });
@@ -363,6 +365,32 @@ test('Shift+Tab never leaves the focused box under the sticky header', async () 
     }
     await context.close();
   }
+});
+
+// axe-core on every sample, as it opens and once words of every kind, hint lines and answer
+// pictures show: no serious or critical violation (contrast included).
+async function seriousViolations(page) {
+  await page.addScriptTag({ content: AXE });
+  const results = await page.evaluate(() => window.axe.run(document));
+  return results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => `${v.id}: ${v.nodes.map((n) => `${n.target} ${n.any.map((a) => a.message).join(' ')}`).join(' | ')}`);
+}
+
+test('accessibility: axe-core finds no serious or critical violation on the samples; text boxes are labelled by their question', async () => {
+  for (const name of sampleNames) {
+    const { answers } = sample(name);
+    const { page, context } = await open(tomlPage(name));
+    assert.deepEqual(await seriousViolations(page), [], `${name} as it opens`);
+    await answer(page, 1, answers[0]);
+    await answer(page, 2, answers[1].slice(0, -1));
+    await answer(page, 3, 'zzzz');
+    await answer(page, 4, [...answers[3]].reverse().join(''));
+    assert.deepEqual(await seriousViolations(page), [], `${name} in play`);
+    await context.close();
+  }
+  const { page, context } = await open(tomlPage('texte'));
+  assert.equal(await page.$eval('#answer-1', (e) => e.labels[0].textContent), 'Quel fleuve traverse Paris ?');
+  await context.close();
 });
 
 test('picture quiz: answer pictures and hints on solving, Cacher collapses a found row and brings it back', async () => {
