@@ -250,6 +250,14 @@
     }));
   }
 
+  // One object URL per picture, kept while the page lives (a picture's bytes never change
+  // under its path).
+  const thumbnails = new Map();
+  function thumbnailUrl(path, bytes) {
+    if (!thumbnails.has(path)) thumbnails.set(path, URL.createObjectURL(new Blob([bytes])));
+    return thumbnails.get(path);
+  }
+
   function mediaControl(q, key) {
     const name = element('span', { class: 'media-nom' }, [q[key] || 'aucun fichier']);
     const input = element('input', { type: 'file', accept: MEDIA_ACCEPT[key] });
@@ -259,6 +267,8 @@
     remove.setAttribute('aria-label', 'Retirer le fichier : ' + (q[key] || ''));
     remove.addEventListener('click', () => change(() => { current()[key] = ''; }));
     const box = element('span', { class: 'media' }, [name, input, remove]);
+    const bytes = q[key] && key !== 'clip' ? media.get(folderPath(q[key])) : null;
+    if (bytes) box.prepend(element('img', { class: 'vignette', src: thumbnailUrl(q[key], bytes), alt: 'Image : ' + q[key] }));
     return { box, input };
   }
 
@@ -435,6 +445,8 @@
   async function replaceWork(model, files) {
     clearQuizFolder();
     media.clear();
+    for (const url of thumbnails.values()) URL.revokeObjectURL(url);
+    thumbnails.clear();
     for (const [path, bytes] of files) { media.set(path, bytes); writeQuizFile(path, bytes); }
     state = { model, selected: 0 };
     history.undo = [];

@@ -44,8 +44,8 @@ int run(int argc, char** argv) {
 
     std::string packedPath, outputDir;
     bool force = false;
-    CLI::App* unpackCmd = app.add_subcommand("unpack", "extrait le TOML et les medias d'un quiz produit");
-    unpackCmd->add_option("exe", packedPath, "programme d'un quiz")->required();
+    CLI::App* unpackCmd = app.add_subcommand("unpack", "extrait le TOML et les medias d'un quiz produit (programme ou page)");
+    unpackCmd->add_option("exe", packedPath, "programme (.exe) ou page (.html) d'un quiz")->required();
     unpackCmd->add_option("-o,--output", outputDir, "dossier ou ecrire quiz.toml et les medias")->required();
     unpackCmd->add_flag("--force", force, "remplacer les fichiers deja presents dans le dossier");
 

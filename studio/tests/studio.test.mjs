@@ -316,3 +316,25 @@ test('the preview plays the quiz with its own page and follows the edits', async
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('pictures and clips dropped onto the question go to its fields', async () => {
+  const { page, context } = await open();
+  await page.selectOption('#f-quiz-genre', 'images');
+  const drop = (files) => page.evaluate((list) => {
+    const transfer = new DataTransfer();
+    for (const [name, type, b64] of list) transfer.items.add(new File([Uint8Array.from(atob(b64), (c) => c.charCodeAt(0))], name, { type }));
+    document.getElementById('champs-question').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files);
+  const picture = readFileSync(samplePath('images', 'pictures', 'q1_france.jpg')).toString('base64');
+  const answerPicture = readFileSync(samplePath('images', 'pictures', 'r1_france.jpg')).toString('base64');
+  await drop([['drapeau.jpg', 'image/jpeg', picture]]);
+  await page.waitForFunction(() => window.tamzoStudio.model.question[0].image !== '', null, { timeout: WAIT });
+  await drop([['drapeau.jpg', 'image/jpeg', answerPicture]]);  // the same name: a name of its own
+  await page.waitForFunction(() => window.tamzoStudio.model.question[0].image_reponse !== '', null, { timeout: WAIT });
+  await drop([['son.wav', 'audio/wav', readFileSync(samplePath('audio', 'clips', 'q1_bonjour.wav')).toString('base64')]]);
+  await page.waitForFunction(() => window.tamzoStudio.model.question[0].clip !== '', null, { timeout: WAIT });
+  const q = (await model(page)).question[0];
+  assert.deepEqual([q.image, q.image_reponse, q.clip], ['medias/drapeau.jpg', 'medias/drapeau_2.jpg', 'medias/son.wav']);
+  assert.equal(await page.locator('#champs-question img.vignette').count(), 2);
+  await context.close();
+});
