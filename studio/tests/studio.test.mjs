@@ -283,13 +283,23 @@ test('hostile files give a message and keep the work: a zip bomb, paths out of t
   await context.close();
 });
 
-test('axe-core finds no serious or critical violation in the editor', async () => {
-  const { page, context } = await open();
-  await page.addScriptTag({ content: AXE });
-  const results = await page.evaluate(() => window.axe.run(document));
-  const bad = results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
-  assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), []);
-  await context.close();
+test('axe-core finds no serious or critical violation in the editor, new or with a quiz open, wide or narrow', async () => {
+  for (const viewport of [{ width: 1400, height: 1000 }, { width: 760, height: 1000 }]) {
+    const { page, context } = await open(await browser.newContext({ viewport }));
+    await page.addScriptTag({ content: AXE });
+    const serious = async (when) => {
+      const results = await page.evaluate(() => window.axe.run(document));
+      const bad = results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+      assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], `${when}, ${viewport.width} px`);
+    };
+    await serious('new quiz');
+    await openFolder(page, 'images');
+    await page.fill('#f-q-reponse', 'France\u2019');  // a message beside the field
+    await settled(page);
+    await serious('picture quiz open');
+    if (viewport.width < 1000) await page.screenshot({ path: path.join(shots, 'studio-narrow.png'), fullPage: false });
+    await context.close();
+  }
 });
 
 test('the preview plays the quiz with its own page and follows the edits', async () => {
