@@ -348,3 +348,29 @@ test('pictures and clips dropped onto the question go to its fields', async () =
   assert.equal(await page.locator('#champs-question img.vignette').count(), 2);
   await context.close();
 });
+
+test('with the mouse: questions added, duplicated, dragged to their place, moved, deleted; 96 at most', async () => {
+  const { page, context } = await open();
+  const answers = async () => (await model(page)).question.map((q) => q.reponses[0]);
+  await page.fill('#f-q-reponse', 'a');
+  await page.click('#q-ajouter');
+  await page.fill('#f-q-reponse', 'b');
+  await page.click('#q-dupliquer');
+  await page.fill('#f-q-reponse', 'c');
+  await settled(page);
+  assert.deepEqual(await answers(), ['a', 'b', 'c']);
+  await page.dragAndDrop('#question-3', '#question-1');
+  await settled(page);
+  assert.deepEqual(await answers(), ['c', 'a', 'b']);
+  await page.click('#question-2');
+  await page.click('#q-descendre');
+  await page.click('#q-supprimer');
+  await settled(page);
+  assert.deepEqual(await answers(), ['c', 'b']);
+  for (let n = 2; n < 96; ++n) await page.click('#q-dupliquer');
+  await settled(page);
+  assert.equal((await model(page)).question.length, 96);
+  assert.ok(await page.isDisabled('#q-ajouter'));
+  assert.ok(await page.isDisabled('#q-dupliquer'));
+  await context.close();
+});
