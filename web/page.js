@@ -546,6 +546,24 @@
     document.body.style.setProperty('--on-back', onBack);
   }
 
+  // A two-answer grid's word labels are as wide as the longest feedback word in the font the
+  // page shows them in ("y a de l'idée", "Anagramme"), never cut.
+  const WORDS = ['BRAVO', 'FAUX', 'Anagramme', 'Quasiment', 'Presque', 'Trop long', 'Trop court', 'Pas loin', 'y a de l\'idée'];
+  function fitWordColumn() {
+    if (quiz.perQuestion !== 2) return;
+    const probe = el('output', { class: 'word', style: 'position:absolute;visibility:hidden' }, el('span'));
+    const cell = document.querySelector('.cell .fields');
+    if (!cell) return;
+    cell.append(probe);
+    const font = getComputedStyle(probe).font;
+    const padding = probe.offsetWidth - probe.clientWidth + 6;
+    probe.remove();
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = font;
+    const widest = Math.max(...WORDS.map((w) => context.measureText(w).width));
+    document.body.style.setProperty('--two-answer-word', `${Math.ceil(widest + padding)}px`);
+  }
+
   async function start() {
     Object.assign(media, embedded('tamzo-media'));
     core = await createTamzoCore();
@@ -557,6 +575,7 @@
     const main = buildQuestions();
     document.body.prepend(buildHeader(), main, el('footer', { id: 'footer', text: quiz.footer }));
     wireEvents(main);
+    fitWordColumn();
     followHeaderHeight();
     restoreStored();
     render();

@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -181,11 +181,11 @@ test('progress is kept in the browser, restored and regraded on reload, and move
 });
 
 // A text quiz written for a test: its answers (one box per question) and the page's file name.
-function textQuiz(name, answers, prompt = (n) => `Question ${n} ?`) {
+function textQuiz(name, answers, prompt = (n) => `Question ${n} ?`, link = '') {
   const questions = answers.map((a, i) => `[[question]]\nenonce = "${prompt(i + 1)}"\nreponse = "${a}"\n`).join('\n');
   const codes = answers.map((_, i) => `"code ${i + 1}"`).join(', ');
   const toml = `titre = "Essai"\nauteur = "Tamzo"\nexplications = ""\nlegende_reponse1 = ""\nlegende_reponse2 = ""\n` +
-    `lien = ""\npied_de_page = ""\ngenre = "texte"\nmode_reponse = 0\ncouleur_fond = "#5A5F96"\ncodes = [${codes}]\n\n${questions}`;
+    `lien = "${link}"\npied_de_page = ""\ngenre = "texte"\nmode_reponse = 0\ncouleur_fond = "#5A5F96"\ncodes = [${codes}]\n\n${questions}`;
   const file = path.join(scratch, `${name}.toml`);
   writeFileSync(file, toml);
   return pageFrom(file, name);
@@ -390,6 +390,89 @@ test('accessibility: axe-core finds no serious or critical violation on the samp
   }
   const { page, context } = await open(tomlPage('texte'));
   assert.equal(await page.$eval('#answer-1', (e) => e.labels[0].textContent), 'Quel fleuve traverse Paris ?');
+  await context.close();
+});
+
+// What overlaps, runs past the window's width or is cut inside its box, in the page as shown.
+async function layoutProblems(page) {
+  return page.evaluate(() => {
+    const problems = [];
+    const width = document.documentElement.clientWidth;
+    if (document.documentElement.scrollWidth > width) problems.push(`the page is ${document.documentElement.scrollWidth} px wide in ${width}`);
+    const shown = (n) => {
+      const style = getComputedStyle(n);
+      const r = n.getBoundingClientRect();
+      return style.visibility !== 'hidden' && r.width > 0 && r.height > 0 && !n.closest('[hidden]');
+    };
+    const selector = '#score, #code, #title, #explanations, #link, .author, #sauver, .transfer summary, .cacher, .number, .prompt, ' +
+      'input.answer, .word, .caption, .picture, video, .clip-note, .transport button, .hint';
+    const nodes = [...document.querySelectorAll(selector)].filter(shown);
+    const name = (n) => n.id ? `#${n.id}` : `${n.className || n.tagName} in ${n.closest('[id]')?.id}`;
+    for (const n of nodes) {
+      const r = n.getBoundingClientRect();
+      if (r.right > width + 0.5 || r.left < -0.5) problems.push(`${name(n)} runs past the window (${Math.round(r.left)}-${Math.round(r.right)})`);
+      // Typed text longer than its box scrolls inside it, as in the player's edit box; the code
+      // box and every label must show their whole text.
+      const clipped = n.scrollWidth > n.clientWidth + 1 && !n.matches('input.answer');
+      if (clipped && (n.matches('input') || getComputedStyle(n).overflowX !== 'visible')) problems.push(`${name(n)} cut ("${n.value || n.textContent}")`);
+    }
+    for (let i = 0; i < nodes.length; ++i) {
+      for (let j = i + 1; j < nodes.length; ++j) {
+        const a = nodes[i], b = nodes[j];
+        if (a.contains(b) || b.contains(a)) continue;
+        const p = a.getBoundingClientRect(), q = b.getBoundingClientRect();
+        const w = Math.min(p.right, q.right) - Math.max(p.left, q.left), h = Math.min(p.bottom, q.bottom) - Math.max(p.top, q.top);
+        if (w > 1 && h > 1) problems.push(`${name(a)} and ${name(b)} overlap`);
+      }
+    }
+    return problems;
+  });
+}
+
+const SCREENS = [[390, 844], [768, 1024], [1366, 768], [1920, 1080]];
+
+// A two-answer picture quiz with long captions and words of every length in play.
+function longCaptionsQuiz() {
+  const dir = path.join(scratch, 'captions');
+  const source = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'tests', 'e2e', 'quizzes');
+  cpSync(path.join(source, 'pictures'), path.join(dir, 'pictures'), { recursive: true });
+  const toml = readFileSync(path.join(source, 'pictures_two.toml'), 'utf8')
+    .replace('legende_reponse1 = "Couleur"', 'legende_reponse1 = "Couleur dominante de l\'image"')
+    .replace('legende_reponse2 = "Nombre"', 'legende_reponse2 = "Nombre de côtés visibles"')
+    .replace('reponses = ["vert", "deux"]', 'reponses = ["vert tendre printanier", "deux"]');
+  writeFileSync(path.join(dir, 'quiz.toml'), toml);
+  return pageFrom(path.join(dir, 'quiz.toml'), 'captions');
+}
+
+test('layout: every sample at four screen sizes, nothing overlaps, runs past the width or is cut', async () => {
+  const pages = [...sampleNames.map((name) => [name, tomlPage(name)]), ['captions', longCaptionsQuiz()]];
+  const failures = [];
+  for (const [name, file] of pages) {
+    for (const [width, height] of SCREENS) {
+      const { page, context } = await open(file, { width, height });
+      // Words of every width: the longest, "y a de l'idée", and "Anagramme".
+      if (name === 'captions') {
+        await answer(page, 1, 'ogure');
+        await answer(page, 3, 'vert tendre printaxyz');
+        await answer(page, 2, 'un');
+      } else {
+        const { answers, codes } = sample(name);
+        await answer(page, 1, answers[0]);
+        await answer(page, 2, [...answers[1]].reverse().join(''));
+        await answer(page, 3, 'zzzz');
+        assert.equal(await code(page), codes[0]);
+      }
+      await page.screenshot({ path: path.join(shots, `layout-${name}-${width}x${height}.png`), fullPage: true });
+      for (const problem of await layoutProblems(page)) failures.push(`${name} ${width}x${height}: ${problem}`);
+      await context.close();
+    }
+  }
+  assert.deepEqual(failures, []);
+
+  // A link the page will not open reads as plain text, not as a link.
+  const { page, context } = await open(textQuiz('lien-refuse', ['Seine'], undefined, 'javascript:alert(1)'));
+  assert.equal(await page.$eval('#link', (e) => e.tagName), 'SPAN');
+  assert.deepEqual(await page.$eval('#link', (e) => [getComputedStyle(e).textDecorationLine, getComputedStyle(e).color]), ['none', 'rgb(0, 0, 0)']);
   await context.close();
 });
 
