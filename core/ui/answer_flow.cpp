@@ -52,16 +52,19 @@ bool questionSolvedByTexts(const QuizRecord& rec, AnswerBoard& board, const Ques
 }
 
 void revealSolvedQuestion(const QuizRecord& rec, AnswerBoard& board, int question) {
+    // A question "Cacher" has hidden already (found by its first answer of two) keeps its hint
+    // line hidden; the show pass brings it back with the question.
+    bool hidden = question >= 1 && question <= kMaxQuestions && rec.hideState[question] != 0;
     switch (rec.answerMode) {
     case kModePictureOnSolve:
     case kModePictureOnSolveHintsOnCompletion:
         board.showAnswerPicture(question);
         break;
     case kModeHintOnSolve:
-        board.showHint(question, true);
+        if (!hidden) board.showHint(question, true);
         break;
     case kModeHintAndPictureOnSolve:
-        board.showHint(question, true);
+        if (!hidden) board.showHint(question, true);
         board.showAnswerPicture(question);
         break;
     }

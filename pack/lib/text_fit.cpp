@@ -13,19 +13,26 @@ const FontWidths kFonts[] = {
 
 // Sizes of the player's window as it opens (800 x 600 on Windows 10): the header panel's
 // client is 771 pixels wide, which sets the title and explanations widths.
+// The labels of the author's texts show a "&" as written (no mnemonics).
 constexpr int kHeaderWidth = 771;
-constexpr TextBox kTitle = {PlayerFont::title, kHeaderWidth - 350, 1};
-constexpr TextBox kExplanations = {PlayerFont::gui, kHeaderWidth - 324, 2};
-constexpr TextBox kAuthor = {PlayerFont::gui, 105, 1};
-constexpr TextBox kLink = {PlayerFont::link, 115, 1};
-constexpr TextBox kFooter = {PlayerFont::gui, 150, 1};
+constexpr TextBox kTitle = {PlayerFont::title, kHeaderWidth - 350, 1, false};
+constexpr TextBox kExplanations = {PlayerFont::gui, kHeaderWidth - 324, 2, false};
+constexpr TextBox kAuthor = {PlayerFont::gui, 105, 1, false};
+constexpr TextBox kLink = {PlayerFont::link, 115, 1, false};
+// The footer label is 150 wide but starts 145 pixels from the window's right edge: its last
+// five pixels are under the edge.
+constexpr TextBox kFooter = {PlayerFont::gui, 145, 1, false};
 constexpr TextBox kCodeBox = {PlayerFont::gui, 53 - TAMZO_CODE_BOX_MARGINS, 1, false};
-constexpr TextBox kCaption = {PlayerFont::gui, 95, 1};
+// The grid's captions start at x 4 (the second at 3) and are 95 wide, but the first column's
+// number label stands at x 78 (106 - 28) over the rest of them.
+constexpr TextBox kCaption = {PlayerFont::gui, 78 - 4, 1, false};
+// A two-answer text quiz shows the legends centred over its two 84-pixel boxes.
+constexpr TextBox kTextLegend = {PlayerFont::gui, 84, 1, false};
 // Framed labels lose a pixel to their border on each side; the question text is one centred
 // line, so a long one loses both ends.
-constexpr TextBox kPrompt = {PlayerFont::panel, 550 - 2, 1};
+constexpr TextBox kPrompt = {PlayerFont::panel, 550 - 2, 1, false};
 // 65 pixels high: five lines of the GUI font.
-constexpr TextBox kHint = {PlayerFont::gui, 260, 5};
+constexpr TextBox kHint = {PlayerFont::gui, 260, 5, false};
 
 const FontWidths& widthsOf(PlayerFont font) { return kFonts[static_cast<int>(font)]; }
 
@@ -139,9 +146,10 @@ void warnAboutTextFit(const QuizModel& quiz, Diagnostics& diags) {
     for (size_t n = 0; n < quiz.codes.size(); ++n)
         fit.check(0, "codes[" + std::to_string(n + 1) + "]", kCodeBox, quiz.codes[n]);
     bool grid = quiz.mode != 0;
-    if (grid && quiz.answersPerQuestion() == 2) {
-        fit.check(0, "legende_reponse1", kCaption, quiz.answer1Label);
-        fit.check(0, "legende_reponse2", kCaption, quiz.answer2Label);
+    if (quiz.answersPerQuestion() == 2) {
+        const TextBox& legend = grid ? kCaption : kTextLegend;
+        fit.check(0, "legende_reponse1", legend, quiz.answer1Label);
+        fit.check(0, "legende_reponse2", legend, quiz.answer2Label);
     }
     for (size_t i = 0; i < quiz.questions.size(); ++i) {
         int q = static_cast<int>(i) + 1;

@@ -47,6 +47,21 @@ void onSize(HWND window, WPARAM kind) {
     if (IsWindowVisible(window)) returnFocusToLastBox(window);
 }
 
+// The smallest client area that keeps the header readable: the header panel is 11 pixels
+// narrower and its border takes 2 more, its title column 350 less (here 157 wide) and
+// "Cacher" and "Sauver" hang 204 pixels from its right edge, clear of the score block; below
+// it a question row still shows.
+constexpr int kMinClientWidth = 520;
+constexpr int kMinClientHeight = 300;
+
+void onGetMinMaxInfo(HWND window, MINMAXINFO* info) {
+    RECT frame = {0, 0, kMinClientWidth, kMinClientHeight};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
+    info->ptMinTrackSize.x = frame.right - frame.left;
+    info->ptMinTrackSize.y = frame.bottom - frame.top;
+}
+
 void onDestroy() {
     DestroyWindow(questionPanelWindow);
     PostQuitMessage(0);
@@ -84,6 +99,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_MOUSEWHEEL:
         onMouseWheel(wParam);
+        return 0;
+    case WM_GETMINMAXINFO:
+        onGetMinMaxInfo(window, reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;
     case WM_ACTIVATE:
         // Without this the frame itself would take the focus from the answer box.

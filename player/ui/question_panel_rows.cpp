@@ -35,6 +35,10 @@ constexpr int kGridBoxLimit = 128;
 constexpr int kTextRowPitch = 25;
 constexpr int kFirstRowTop = 5;
 constexpr int kTwoAnswerLabelWidth = 60;
+// A two-answer text quiz shows its two legends on a line of their own above the first row,
+// centred over the two boxes, in the GUI font as the grid's captions.
+constexpr int kTextLegendHeight = 16;
+constexpr int kTextLegendGap = 2;
 
 struct Box {
     int x, y, width, height;
@@ -274,6 +278,13 @@ void buildQuestionRows(QuizRecord& rec, HWND panel, ProgressFile& progress, cons
     focusRefused = false;
     if (rec.mode == kModeText) {
         int y = kFirstRowTop;
+        if (answersPerQuestionOf(rec) == 2 && questions > 0) {
+            const char* legends[2] = {rec.answer1Label, rec.answer2Label};
+            for (int i = 0; i < 2; ++i)
+                setGuiFont(createControl(panel, "Static", legends[i], kCaptionStyle | SS_CENTER,
+                                         {610 + 86 * i, y, 84, kTextLegendHeight}, kAnswerCaptionId));
+            y += kTextLegendHeight + kTextLegendGap;
+        }
         for (int n = 1; n <= questions; ++n) {
             buildTextRow(rec, panel, progress, n, y);
             y += kTextRowPitch;

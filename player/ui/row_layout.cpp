@@ -60,7 +60,16 @@ void relayoutRows(QuizRecord& rec) {
     // Without "Cacher" (every kind but the picture grid) the answer reads unchecked, and since
     // no question is then ever hidden the show pass changes nothing.
     bool hiding = SendDlgItemMessageA(rec.headerPanel, kHideFoundId, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    // Every grading comes here; most passes change nothing. One that does is drawn once, at
+    // its end, with every control in its new place: drawn as it went, the rows that moved up
+    // were left with stale pixels, and every move redrew the panel.
+    bool changed = false;
     auto apply = [&](const RowAction& a) {
+        if (!changed) {
+            changed = true;
+            SendMessageA(panel, WM_SETREDRAW, FALSE, 0);
+            beginRowMoves();
+        }
         int show = a.kind == kRowHide ? SW_HIDE : SW_SHOWNORMAL;
         moveRowControls(rec, a.kind, show, panel, a.amount, a.sign, a.question);
     };
@@ -68,7 +77,12 @@ void relayoutRows(QuizRecord& rec) {
         runHidePass(rec, apply);
     else
         runShowPass(rec, apply);
-    placeRowCaptions(rec, panel);
+    if (changed) {
+        endRowMoves();
+        placeRowCaptions(rec, panel);
+        SendMessageA(panel, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(panel, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
     refreshScrollBars(rec, panel);
     // The box just answered may have moved up out of view with its hidden question.
     keepFocusedBoxInView(panel);

@@ -18,18 +18,60 @@ bool hintFollows(const QuizRecord& rec, int action) {
     return action == kRowHide;
 }
 
-}  // namespace
+// The moves of one pass, gathered per control: a collapsing row moves every later question,
+// so one pass over 96 found questions moved controls thousands of times, each a round trip
+// to the window server under Wine. Every control of the panel fits: 96 questions of seven
+// controls and two captions a grid row.
+struct PendingMove {
+    HWND control;
+    int dy;
+};
+constexpr int kMaxPendingMoves = 1024;
+PendingMove pendingMoves[kMaxPendingMoves];
+int pendingCount = 0;
+bool gathering = false;
 
-void moveControlBy(HWND control, int amount, int sign) {
-    if (!control) return;
+void moveNow(HWND control, int dy) {
     RECT r;
     GetWindowRect(control, &r);
-    POINT topLeft = {r.left, r.top + amount * sign};
+    POINT topLeft = {r.left, r.top + dy};
     HWND parent = GetAncestor(control, GA_PARENT);
     if (parent && parent != GetDesktopWindow()) ScreenToClient(parent, &topLeft);
     // The panel does not clip its children: its background, repainted where a picture was,
     // covers a control moved there with its old pixels. Drawn afresh, the control comes out on top.
     SetWindowPos(control, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOCOPYBITS);
+}
+
+// False when the control could not be gathered (the list is full): move it at once then.
+bool gather(HWND control, int dy) {
+    for (int i = 0; i < pendingCount; ++i) {
+        if (pendingMoves[i].control != control) continue;
+        pendingMoves[i].dy += dy;
+        return true;
+    }
+    if (pendingCount >= kMaxPendingMoves) return false;
+    pendingMoves[pendingCount++] = {control, dy};
+    return true;
+}
+
+}  // namespace
+
+void beginRowMoves() {
+    gathering = true;
+    pendingCount = 0;
+}
+
+void endRowMoves() {
+    gathering = false;
+    for (int i = 0; i < pendingCount; ++i)
+        if (pendingMoves[i].dy != 0) moveNow(pendingMoves[i].control, pendingMoves[i].dy);
+    pendingCount = 0;
+}
+
+void moveControlBy(HWND control, int amount, int sign) {
+    if (!control) return;
+    if (gathering && gather(control, amount * sign)) return;
+    moveNow(control, amount * sign);
 }
 
 void moveRowControls(const QuizRecord& rec, int action, int showCommand, HWND panel, int amount, int sign, int n) {
@@ -57,7 +99,8 @@ void moveRowControls(const QuizRecord& rec, int action, int showCommand, HWND pa
 // question: they stay when it alone is hidden and go with the row when the row collapses, and
 // with the rows above it as they collapse or come back.
 void placeRowCaptions(const QuizRecord& rec, HWND panel) {
-    if (answersPerQuestionOf(rec) != 2) return;
+    // A text quiz's two legends stand above its rows, which never move.
+    if (rec.mode == 0 || answersPerQuestionOf(rec) != 2) return;
     const int questions = questionCountOf(rec);
     int index = 0;
     for (HWND child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {

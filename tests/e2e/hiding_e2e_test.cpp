@@ -242,6 +242,8 @@ TEST_P(Hiding, FoundQuestionsHideRowsCollapseAndUncheckingRestoresEveryRectangle
 INSTANTIATE_TEST_SUITE_P(PictureQuizzes, Hiding,
                          ::testing::Values(HidingCase{"pictures_one", 1, 1, 0}, HidingCase{"pictures_one", 1, 1, 1},
                                            HidingCase{"pictures_two", 2, 0, 0}, HidingCase{"pictures_two", 2, 0, 1},
+                                           HidingCase{"pictures_two_hints", 2, 2, 0},
+                                           HidingCase{"pictures_two_hints", 2, 2, 1},
                                            HidingCase{"pictures_hints", 1, 2, 0},
                                            HidingCase{"pictures_hints", 1, 2, 1},
                                            HidingCase{"pictures_end4", 1, 4, 0},

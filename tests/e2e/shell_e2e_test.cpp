@@ -131,6 +131,32 @@ TEST(PlayerShell, MinimisingKeepsTheLayoutAndRestoringOrResizingRedoesIt) {
     EXPECT_EQ(app.waitForExit(), 0);
 }
 
+// Made as small as the frame allows, the window keeps its header readable: the title and the
+// explanations keep a column of their own, and "Sauver" stays clear of the score and the title.
+TEST(PlayerShell, TheSmallestWindowKeepsTheHeaderReadable) {
+    QuizApp app(TAMZO_PLAYER_EXE, scratchDirectory("shell-smallest"));
+    openPlayer(app);
+    HWND main = app.mainWindow();
+    SetWindowPos(main, nullptr, 0, 0, 320, 240, SWP_NOMOVE | SWP_NOZORDER);
+    app.settle();
+    RECT client = clientRect(main);
+    EXPECT_GE(client.right, 520);
+    EXPECT_GE(client.bottom, 300);
+    RECT title = screenRect(app.control(Panel::Header, 29));
+    RECT explanations = screenRect(app.control(Panel::Header, 28));
+    RECT save = screenRect(app.control(Panel::Header, 27));
+    RECT score = screenRect(app.control(Panel::Header, 32));
+    EXPECT_GE(title.right - title.left, 150);
+    EXPECT_GE(explanations.right - explanations.left, 150);
+    RECT overlap;
+    EXPECT_FALSE(IntersectRect(&overlap, &save, &score)) << "Sauver covers the score";
+    EXPECT_FALSE(IntersectRect(&overlap, &save, &title)) << "Sauver covers the title";
+    EXPECT_FALSE(IntersectRect(&overlap, &save, &explanations)) << "Sauver covers the explanations";
+    expectLaidOutFromClient(readLayout(app));
+    app.close();
+    EXPECT_EQ(app.waitForExit(), 0);
+}
+
 TEST(PlayerShell, AltF4ClosesWithExitCodeZero) {
     QuizApp app(TAMZO_PLAYER_EXE, scratchDirectory("shell-altf4"));
     openPlayer(app);

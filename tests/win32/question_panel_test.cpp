@@ -76,12 +76,17 @@ TEST_F(QuestionPanelTest, TextQuizRowsAndContent) {
     EXPECT_EQ(horizontal.nPage, static_cast<UINT>(client.right - 1));
 }
 
-TEST_F(QuestionPanelTest, TextQuizWithTwoAnswersHasTwoBoxesPerRow) {
+// The two legends stand on a line of their own above the first row, over the two boxes.
+TEST_F(QuestionPanelTest, TextQuizWithTwoAnswersHasTwoBoxesPerRowUnderTheLegends) {
     setQuiz(0, 2, 0, {"Paris", "Rome"});
+    copyText(rec->answer1Label, kTextSize, "Ville");
+    copyText(rec->answer2Label, kTextSize, "Pays");
     createPanel();
     Controls expected;
+    expected.push_back({156, "Static", kCaption | SS_CENTER, at(610, 5, 84, 16), "Ville"});
+    expected.push_back({156, "Static", kCaption | SS_CENTER, at(696, 5, 84, 16), "Pays"});
     for (int n = 1; n <= 2; ++n) {
-        int y = 5 + 25 * (n - 1);
+        int y = 5 + 18 + 25 * (n - 1);
         std::string number = std::to_string(n);
         expected.push_back({2000, "Static", kNumber, at(26, y + 2, 19, 17), number + "."});
         expected.push_back({3000, "Static", kQuestionText, at(50, y, 550, 20), "Q" + number});
@@ -93,6 +98,7 @@ TEST_F(QuestionPanelTest, TextQuizWithTwoAnswersHasTwoBoxesPerRow) {
     }
     expectControls(controls(), expected);
     EXPECT_EQ(rec->contentWidth, 960);
+    EXPECT_EQ(rec->contentHeight, 5 + 18 + 2 * 25);
 }
 
 TEST_F(QuestionPanelTest, PictureGridColumnsAndSecondRow) {

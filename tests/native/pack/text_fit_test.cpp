@@ -90,6 +90,54 @@ TEST(TextFit, EachFieldTheScreenCutsIsWarnedByQuestionAndField) {
     }
 }
 
+// A text of exactly `width` pixels in the GUI font, of m, i and at most one "t" (8, 2 and 3
+// pixels); empty when none is.
+std::string textOfWidth(int width) {
+    for (int t = 0; t < 2; ++t)
+        for (int m = 0; m < 20; ++m)
+            for (int i = 0; i < 80; ++i) {
+                std::string text = std::string(m, 'm') + std::string(t, 't') + std::string(i, 'i');
+                if (textWidth(PlayerFont::gui, text) == width) return text;
+            }
+    return "";
+}
+
+// The room of each field is what the player's layout leaves visible: the footer's last five
+// pixels are under the window's edge, the grid's captions end under the first column's number
+// labels, the two legends of a text quiz stand over its 84-pixel boxes; and the author's "&"
+// is drawn, so it takes room.
+TEST(TextFit, EachFieldsRoomIsWhatThePlayerShows) {
+    struct Case {
+        const char* field;
+        bool grid;
+        int width;  // of the text, in pixels
+        bool warned;
+    } cases[] = {
+        {"pied_de_page", false, 145, false}, {"pied_de_page", false, 146, true}, {"pied_de_page", false, 150, true},
+        {"legende_reponse1", true, 74, false}, {"legende_reponse1", true, 75, true},
+        {"legende_reponse2", true, 95, true}, {"legende_reponse2", false, 84, false},
+        {"legende_reponse1", false, 85, true},
+    };
+    for (const Case& c : cases) {
+        std::string text = textOfWidth(c.width);
+        ASSERT_FALSE(text.empty()) << c.width;
+        std::string assignment = std::string(c.field) + " = \"" + text + "\"\n";
+        std::string toml = c.grid ? gridQuiz(assignment)
+                                  : assignment + "[[question]]\nenonce = \"q\"\nreponses = [\"aaaa\", \"bbbb\"]\n";
+        Diagnostics diags = checkToml(toml, TAMZO_PACK_TEST_DATA);
+        const Diagnostic* d = findDiagnostic(diags, false, "coupe a l'ecran");
+        EXPECT_EQ(d != nullptr, c.warned) << c.field << " " << c.width << (c.grid ? " grid" : " text");
+        if (d) EXPECT_EQ(d->field, c.field);
+    }
+    // "&" is drawn: a footer of 145 pixels with an "&" added no longer fits.
+    std::string footer = textOfWidth(145 - textWidth(PlayerFont::gui, "&"));
+    ASSERT_FALSE(footer.empty());
+    Diagnostics fits = checkToml("pied_de_page = \"" + footer + "&\"\n" + oneQuestion(), TAMZO_PACK_TEST_DATA);
+    EXPECT_EQ(findDiagnostic(fits, false, "coupe a l'ecran"), nullptr);
+    Diagnostics cut = checkToml("pied_de_page = \"" + footer + "&i\"\n" + oneQuestion(), TAMZO_PACK_TEST_DATA);
+    EXPECT_NE(findDiagnostic(cut, false, "coupe a l'ecran"), nullptr);
+}
+
 TEST(TextFit, TextsThatFitOrAreNeverShownAreNotWarned) {
     const std::string words(40, 'm');
     const std::string cases[] = {
