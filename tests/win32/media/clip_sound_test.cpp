@@ -199,10 +199,16 @@ TEST_F(ClipSound, APlayingClipReportsPlayingAndAdvancesUntilStopSilencesIt) {
 }
 
 TEST_F(ClipSound, PlayingAnotherRowStopsTheFirstClip) {
+    PlayStates speech(rowPlayer(1));
     playRowClip(kToneQuestion);
     ASSERT_TRUE(monitor.waitForSound(8000));
     playRowClip(1);  // about a second of speech, then nothing: the tone must not go on
-    EXPECT_TRUE(monitor.waitForSilence(10, 8000)) << "the tone goes on under the other clip: " << peaks(monitor);
+    // The silence counts only once the speech has begun (on a busy machine the gap between the
+    // tone's stop and the speech's start can itself be a silence), and it must be longer than
+    // the blocks the monitor holds from before: two seconds.
+    EXPECT_TRUE(pumpUntil([&] { return positionOf(1) > 0.0 || speech.sink.reported(wmppsMediaEnded); }, 8000))
+        << "the speech does not start";
+    EXPECT_TRUE(monitor.waitForSilence(40, 10000)) << "the tone goes on under the other clip: " << peaks(monitor);
     EXPECT_FALSE(monitor.waitForSound(1000));
 }
 
