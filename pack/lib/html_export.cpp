@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <filesystem>
 #include <iterator>
 
@@ -67,11 +68,15 @@ const ResourceEntry* find(const std::vector<ResourceEntry>& entries, const Resou
 // "q7" is picture or clip 7, "a7" answer picture 7, as the player finds them: the IMG
 // resource first, else the PNG under RT_RCDATA; answer pictures stored in IMG have their two
 // 4-bit halves exchanged.
-std::string mediaJson(const std::vector<ResourceEntry>& media) {
-    std::string json = "{";
-    auto add = [&json](const std::string& key, const std::vector<uint8_t>& data) {
-        if (json.size() > 1) json += ",";
-        json += "\"" + key + "\":{\"type\":\"" + mediaType(data) + "\",\"data\":\"" + base64(data.data(), data.size()) + "\"}";
+// Appended straight to the page: a base64 copy of every medium, once.
+void appendMediaJson(std::string& json, const std::vector<ResourceEntry>& media) {
+    json += '{';
+    bool first = true;
+    auto add = [&](const std::string& key, const std::vector<uint8_t>& data) {
+        json += std::string(first ? "" : ",") + "\"" + key + "\":{\"type\":\"" + mediaType(data) + "\",\"data\":\"";
+        first = false;
+        appendBase64(json, data.data(), data.size());
+        json += "\"}";
     };
     const ResourceName rcdata = ResourceName::number(kRtRcdata);
     for (uint16_t n = 1; n <= kPackMaxQuestions; ++n) {
@@ -86,7 +91,7 @@ std::string mediaJson(const std::vector<ResourceEntry>& media) {
             add("a" + std::to_string(n), png->data);
         }
     }
-    return json + "}";
+    json += '}';
 }
 
 std::string packageJson(const PagePackage& package) {
@@ -108,11 +113,6 @@ void warnUnplayableClips(const std::vector<ResourceEntry>& media, const std::str
         err << printableText(path) << ": avertissement: question " << n << ": clip " << name
             << " que les navigateurs ne lisent pas (MP3, WAV, MP4, WebM et OGG se lisent): la page le dit sur sa rangée\n";
     }
-}
-
-void replaceOnce(std::string& text, const std::string& marker, const std::string& value) {
-    size_t at = text.find(marker);
-    if (at != std::string::npos) text.replace(at, marker.size(), value);
 }
 
 bool endsWithExe(const std::string& path) {
@@ -162,10 +162,9 @@ int packageFromExecutable(const std::string& path, PagePackage& package, std::os
 
 }  // namespace
 
-std::string base64(const uint8_t* data, size_t size) {
+void appendBase64(std::string& out, const uint8_t* data, size_t size) {
     static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((size + 2) / 3 * 4);
+    out.reserve(out.size() + (size + 2) / 3 * 4);
     for (size_t i = 0; i < size; i += 3) {
         uint32_t chunk = uint32_t{data[i]} << 16;
         if (i + 1 < size) chunk |= uint32_t{data[i + 1]} << 8;
@@ -175,17 +174,40 @@ std::string base64(const uint8_t* data, size_t size) {
         out += i + 1 < size ? digits[chunk >> 6 & 63] : '=';
         out += i + 2 < size ? digits[chunk & 63] : '=';
     }
+}
+
+std::string base64(const uint8_t* data, size_t size) {
+    std::string out;
+    appendBase64(out, data, size);
     return out;
 }
 
 std::string buildPage(const PagePackage& package) {
     if (kPageTemplateSize == 0) return {};
-    std::string page(reinterpret_cast<const char*>(kPageTemplate), kPageTemplateSize);
-    // The title goes in last: it is the author's text and may hold a marker, which would
-    // otherwise be found before the real one.
-    replaceOnce(page, kPackageMarker, packageJson(package));
-    replaceOnce(page, kMediaMarker, mediaJson(package.media));
-    replaceOnce(page, kTitleMarker, escapeHtml(package.title.empty() ? "Tamzo" : package.title));
+    const std::string templateText(reinterpret_cast<const char*>(kPageTemplate), kPageTemplateSize);
+    // The page is written once, in order, at its final size: the media are the bulk of it and
+    // are held once as bytes and once as base64, never more.
+    size_t embedded = package.link.size() + package.questions.size() + package.codes.size();
+    for (const ResourceEntry& e : package.media) embedded += e.data.size() + 64;
+    std::string page;
+    page.reserve(templateText.size() + embedded / 3 * 4 + 8 * package.title.size() + 4096);
+    // Each marker is filled where the template first has it; the author's title, which may
+    // hold a marker's text, is never searched.
+    const char* const markers[] = {kPackageMarker, kMediaMarker, kTitleMarker};
+    std::vector<std::pair<size_t, int>> places;
+    for (int which = 0; which < 3; ++which)
+        if (size_t at = templateText.find(markers[which]); at != std::string::npos) places.emplace_back(at, which);
+    std::sort(places.begin(), places.end());
+    size_t from = 0;
+    for (const auto& [at, which] : places) {
+        if (at < from) continue;
+        page.append(templateText, from, at - from);
+        if (which == 0) page += packageJson(package);
+        if (which == 1) appendMediaJson(page, package.media);
+        if (which == 2) page += escapeHtml(package.title.empty() ? "Tamzo" : package.title);
+        from = at + std::strlen(markers[which]);
+    }
+    page.append(templateText, from, std::string::npos);
     return page;
 }
 

@@ -28,3 +28,4 @@ int htmlCommand(const std::string& inputPath, const std::string& outputPath, std
 
 // Standard base64, for the data embedded in the page.
 std::string base64(const uint8_t* data, size_t size);
+void appendBase64(std::string& out, const uint8_t* data, size_t size);

@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 // under 1 MB; beyond 4 MB it is no quiz, and parsing it would cost memory for nothing.
 constexpr uintmax_t kMaxQuizFile = 4u * 1024 * 1024;
 
+// Media and player with room to spare for the package and the resource tree.
+static_assert(kMaxMediaTotal + kMaxPlayerFile + 1024 * 1024 <= kMaxInputFile, "build would write what unpack refuses");
+
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem, uintmax_t limit) {
     std::error_code ec;
     uintmax_t size = fs::file_size(fs::u8path(path), ec);
@@ -144,7 +147,8 @@ int buildCommand(const BuildOptions& options, std::ostream& err) {
         return fail(err, options.quizPath, problem, kExitRefused);
 
     std::vector<uint8_t> playerBytes;
-    if (!readWholeFile(options.playerPath, playerBytes, problem)) return fail(err, options.playerPath, problem, kExitFiles);
+    if (!readWholeFile(options.playerPath, playerBytes, problem, kMaxPlayerFile))
+        return fail(err, options.playerPath, problem, kExitFiles);
     PeImage player;
     if (!readPeImage(std::move(playerBytes), player, problem)) return fail(err, options.playerPath, problem, kExitRefused);
     std::vector<ResourceEntry> media;
@@ -152,6 +156,9 @@ int buildCommand(const BuildOptions& options, std::ostream& err) {
     std::vector<uint8_t> packed;
     if (!packPlayer(player, std::move(media), package, packed, problem))
         return fail(err, options.playerPath, problem, kExitRefused);
+    // The limits above keep it so; a program unpack and html would refuse is never written.
+    if (packed.size() > kMaxInputFile)
+        return fail(err, options.outputPath, "le programme produit ferait plus de 256 Mo: rien n'est ecrit", kExitRefused);
     if (!writeFileAtomically(fs::u8path(options.outputPath), packed.data(), packed.size(), problem))
         return fail(err, options.outputPath, problem, kExitFiles);
     if (!options.depfilePath.empty() && !writeDepfile(options, quiz, problem))
@@ -180,6 +187,7 @@ int unpackCommand(const std::string& packedPath, const std::string& outputDir, s
             !readPackedQuiz(image, resources, quiz, problem, &linkSource))
             return fail(err, packedPath, problem, kExitRefused);
         if (linkSource == LinkBlockSource::Defaults) err << printableText(packedPath) << ": " << kNoLinkBlockWarning << '\n';
+        std::vector<uint8_t>().swap(image.file);  // read: the media are held as resources, then as files
         extractMedia(resources, quiz, files);
     }
     Diagnostics mended(packedPath);

@@ -13,7 +13,10 @@
 constexpr int kExitRefused = 1;
 constexpr int kExitFiles = 2;
 
+// What unpack and html read, and so the most build writes; the player given to build is far
+// smaller than this (the real one is about 2 MB).
 constexpr uintmax_t kMaxInputFile = 256u * 1024 * 1024;
+constexpr uintmax_t kMaxPlayerFile = 32u * 1024 * 1024;
 
 // The whole file, at most limit bytes.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem,

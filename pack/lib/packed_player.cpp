@@ -46,27 +46,42 @@ bool checkSectionLayout(const std::vector<uint8_t>& file, const PeImage& image, 
     return true;
 }
 
-bool sameResource(const ResourceEntry& a, const ResourceEntry& b) {
+bool sameSummary(const ResourceSummary& a, const ResourceSummary& b) {
     return a.type == b.type && a.name == b.name && a.language == b.language && a.codePage == b.codePage &&
-           a.data == b.data;
+           a.size == b.size && a.hash == b.hash;
+}
+
+void sortSummaries(std::vector<ResourceSummary>& summaries) {
+    std::stable_sort(summaries.begin(), summaries.end(), [](const ResourceSummary& a, const ResourceSummary& b) {
+        return std::tie(a.type, a.name, a.language) < std::tie(b.type, b.name, b.language);
+    });
 }
 
 }  // namespace
 
-bool verifyPackedPlayer(const std::vector<uint8_t>& file, std::vector<ResourceEntry> expected,
+ResourceSummary summaryOf(const ResourceEntry& e) {
+    uint64_t hash = 14695981039346656037u;
+    for (uint8_t b : e.data) hash = (hash ^ b) * 1099511628211u;
+    return {e.type, e.name, e.language, e.codePage, e.data.size(), hash};
+}
+
+bool verifyPackedPlayer(std::vector<uint8_t>& file, std::vector<ResourceSummary> expected,
                         const std::array<uint8_t, kPackLinkBlockBytes>& link, std::string& problem) {
     PeImage image;
-    std::vector<ResourceEntry> found;
+    std::vector<ResourceSummary> found;
     std::array<uint8_t, kPackLinkBlockBytes> foundLink{};
     std::string why;
-    if (!readPeImage(file, image, why) || !checkSectionLayout(file, image, why) || !readResources(image, found, why) ||
-        !readLinkSection(image, foundLink, why))
-        return refuse(problem, "le programme produit est illisible (" + why + "): lecteur refuse");
-    std::stable_sort(expected.begin(), expected.end(), [](const ResourceEntry& a, const ResourceEntry& b) {
-        return std::tie(a.type, a.name, a.language) < std::tie(b.type, b.name, b.language);
-    });
+    bool read = readPeImage(std::move(file), image, why) && checkSectionLayout(image.file, image, why);
+    if (read) {
+        std::vector<ResourceEntry> resources;
+        read = readResources(image, resources, why) && readLinkSection(image, foundLink, why);
+        for (const ResourceEntry& e : resources) found.push_back(summaryOf(e));
+    }
+    file = std::move(image.file);
+    if (!read) return refuse(problem, "le programme produit est illisible (" + why + "): lecteur refuse");
+    sortSummaries(expected);  // the tree stores them sorted, as the loader's search needs
     bool same = found.size() == expected.size() &&
-                std::equal(found.begin(), found.end(), expected.begin(), sameResource) && foundLink == link;
+                std::equal(found.begin(), found.end(), expected.begin(), sameSummary) && foundLink == link;
     return same || refuse(problem, "le programme produit ne relit pas le quiz ecrit: lecteur refuse");
 }
 
@@ -80,8 +95,12 @@ bool packPlayer(const PeImage& player, std::vector<ResourceEntry> media, const C
     putResource(kept, patchResource(kQuestionBlockId, package.questions));
     putResource(kept, patchResource(kCodeBlockId, package.codes));
     for (ResourceEntry& e : media) putResource(kept, std::move(e));
-    if (!rebuildPlayer(player, kept, package.link, out, problem)) return false;
-    if (verifyPackedPlayer(out, std::move(kept), package.link, problem)) return true;
+    media.clear();
+    std::vector<ResourceSummary> expected;
+    for (const ResourceEntry& e : kept) expected.push_back(summaryOf(e));
+    // The media are moved into the new file and released as they are copied.
+    if (!rebuildPlayer(player, std::move(kept), package.link, out, problem)) return false;
+    if (verifyPackedPlayer(out, std::move(expected), package.link, problem)) return true;
     out.clear();
     return false;
 }

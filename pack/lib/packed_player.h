@@ -17,10 +17,23 @@
 bool packPlayer(const PeImage& player, std::vector<ResourceEntry> media, const CompressedPackage& package,
                 std::vector<uint8_t>& out, std::string& problem);
 
+// What the read-back compares of a resource: all but the data, which is known by its size and
+// a 64-bit FNV-1a hash, so that the media need not be held twice.
+struct ResourceSummary {
+    ResourceName type;
+    ResourceName name;
+    uint16_t language = 0;
+    uint32_t codePage = 0;
+    size_t size = 0;
+    uint64_t hash = 0;
+};
+ResourceSummary summaryOf(const ResourceEntry& entry);
+
 // A written file as the loader and the player will see it: headers readable, sections
 // apart from one another and inside the size of image, the checksum right, the resources
-// exactly `expected` (in the order the tree stores them) and the link block as written.
-bool verifyPackedPlayer(const std::vector<uint8_t>& file, std::vector<ResourceEntry> expected,
+// exactly `expected` (in the order the tree stores them) and the link block as written. The file is moved into the
+// reader and back, never copied.
+bool verifyPackedPlayer(std::vector<uint8_t>& file, std::vector<ResourceSummary> expected,
                         const std::array<uint8_t, kPackLinkBlockBytes>& link, std::string& problem);
 
 // The quiz of a packed player, texts in Windows-1252. The link block is the ".tzlink"

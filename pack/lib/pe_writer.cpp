@@ -169,7 +169,7 @@ bool readLinkSection(const PeImage& image, std::array<uint8_t, kPackLinkBlockByt
     return true;
 }
 
-bool rebuildPlayer(const PeImage& image, const std::vector<ResourceEntry>& resources,
+bool rebuildPlayer(const PeImage& image, std::vector<ResourceEntry> resources,
                    const std::array<uint8_t, kPackLinkBlockBytes>& link, std::vector<uint8_t>& out,
                    std::string& problem) {
     out.clear();
@@ -181,18 +181,23 @@ bool rebuildPlayer(const PeImage& image, const std::vector<ResourceEntry>& resou
         !checkLinkPlace(image, *linkSection, replaced, problem))
         return false;
     bool appended = replaced == image.sections.size();
-    std::vector<uint8_t> section;
-    if (!buildResourceSection(resources, rsrc.virtualAddress, section, problem)) return false;
-    uint64_t rawSize = alignUp64(section.size(), image.fileAlignment);
-    if (uint64_t{rsrc.virtualAddress} + rawSize > kMaxImageSize || rsrc.rawOffset + rawSize > kMaxImageSize)
-        return refuse(problem, "le programme produit depasserait 1 Go");
-    rsrc.virtualSize = static_cast<uint32_t>(section.size());
-    rsrc.rawSize = static_cast<uint32_t>(rawSize);
-
     // rawEnd is inside the file: every section with data was checked against it on reading.
+    // The resource section is written straight after, the media released as they are copied.
     out.assign(image.file.begin(), image.file.begin() + static_cast<size_t>(rawEnd(image, replaced)));
+    out.resize(rsrc.rawOffset, 0);
+    if (!buildResourceSection(std::move(resources), rsrc.virtualAddress, out, problem)) {
+        out.clear();
+        return false;
+    }
+    uint64_t sectionSize = out.size() - rsrc.rawOffset;
+    uint64_t rawSize = alignUp64(sectionSize, image.fileAlignment);
+    if (uint64_t{rsrc.virtualAddress} + rawSize > kMaxImageSize || rsrc.rawOffset + rawSize > kMaxImageSize) {
+        out.clear();
+        return refuse(problem, "le programme produit depasserait 1 Go");
+    }
+    rsrc.virtualSize = static_cast<uint32_t>(sectionSize);
+    rsrc.rawSize = static_cast<uint32_t>(rawSize);
     out.resize(size_t{rsrc.rawOffset} + rsrc.rawSize, 0);
-    std::copy(section.begin(), section.end(), out.begin() + rsrc.rawOffset);
     std::copy(link.begin(), link.end(), out.begin() + linkSection->rawOffset);
     writeSectionHeader(out, image.sectionTableOffset + replaced * kSectionHeaderSize, rsrc);
     if (appended) writeLe16(out, image.coffOffset + kCoffSectionCount, static_cast<uint16_t>(image.sections.size() + 1));

@@ -20,7 +20,7 @@ bool readLinkSection(const PeImage& image, std::array<uint8_t, kPackLinkBlockByt
 // already last, else a section is appended). Headers are updated: resource directory, size
 // of image, initialised data size, checksum. Data after the last section (a symbol table or
 // a signature, neither of which would stay valid) is dropped.
-bool rebuildPlayer(const PeImage& image, const std::vector<ResourceEntry>& resources,
+bool rebuildPlayer(const PeImage& image, std::vector<ResourceEntry> resources,
                    const std::array<uint8_t, kPackLinkBlockBytes>& link, std::vector<uint8_t>& out,
                    std::string& problem);
 

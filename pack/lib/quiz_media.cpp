@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uintmax_t kMaxMediaBytes = 200u * 1024 * 1024;
-// All media together. The quiz program is mapped whole into the player's 32-bit address
-// space, and the tool holds media, resource section and output at once: checked as each
-// file is added, before it is read.
-constexpr uintmax_t kMaxMediaTotal = 256u * 1024 * 1024;
 const ResourceName kImgType = ResourceName::string("IMG");
 
 enum class PictureFormat { png, ole, unknown };
@@ -57,7 +53,7 @@ bool readMedia(const fs::path& folder, const std::string& written, std::vector<u
     }
     total += size;
     if (total > kMaxMediaTotal) {
-        problem = "les medias depassent 256 Mo au total: " + written;
+        problem = "les medias depassent 200 Mo au total: " + written;
         return false;
     }
     bytes.assign(static_cast<size_t>(std::min<uintmax_t>(size, limit)), 0);

@@ -3,6 +3,7 @@
 // "IMG" 400 + n, answer picture n under "IMG" 10400 + n with the two 4-bit halves of every
 // byte exchanged; PNG pictures under RT_RCDATA with the same ids, unexchanged, where the
 // player's PNG decoder looks for them.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "pack/lib/resource_tree.h"
 
 constexpr uint16_t kQuestionMediaBase = 400;
+// All media together, checked as each file is added, before it is read. With the player
+// (kMaxPlayerFile) the quiz program stays within what unpack and html read (kMaxInputFile),
+// and the tool holds it at most twice.
+constexpr uintmax_t kMaxMediaTotal = 200u * 1024 * 1024;
 constexpr uint16_t kAnswerPictureBase = 10400;
 
 // Checks the media files the questions name (paths relative to baseDir): a missing or

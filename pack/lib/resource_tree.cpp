@@ -102,8 +102,9 @@ private:
         if (copied_ > 2 * uint64_t{image_.file.size()}) return bad("donnees repetees a l'exces");
         if (!spendNameUnits(entry.type.text.size() + entry.name.text.size())) return false;
         entry.codePage = le32(offset + 8);
-        entry.data.assign(image_.file.begin() + at, image_.file.begin() + at + size);
-        out_.push_back(entry);
+        // The caller's entry keeps its names for the next language; the data is built in place.
+        out_.push_back({entry.type, entry.name, entry.language, entry.codePage, {}});
+        out_.back().data.assign(image_.file.begin() + at, image_.file.begin() + at + size);
         return true;
     }
 
@@ -116,8 +117,6 @@ private:
     uint64_t nameUnits_ = 0;
     std::string problem_;
 };
-
-void put32(std::vector<uint8_t>& out, size_t offset, uint32_t value) { writeLe32(out, offset, value); }
 
 // One directory of the tree being written: its entries' names and their targets.
 struct DirectoryPlan {
@@ -133,6 +132,8 @@ public:
 
     // Sizes are summed in 64 bits and checked before anything is allocated: media totals
     // past 4 GB must be refused, not wrapped.
+    // Appends the section to out (its offsets count from where it starts), releasing each
+    // entry's data once copied: the media are held once, not twice.
     bool write(std::vector<uint8_t>& out, std::string& problem) {
         if (!layOutDirectories()) {
             problem = "trop de ressources dans un repertoire (65535 au plus)";
@@ -151,11 +152,16 @@ public:
             problem = "ressources de plus de 1 Go";
             return false;
         }
-        out_.assign(static_cast<size_t>(total), 0);
+        out_ = &out;
+        base_ = out.size();
+        // Room too for the padding to the file alignment (64 kB at most) that the caller adds:
+        // growing the whole file again would hold it twice.
+        out.reserve(base_ + static_cast<size_t>(total) + 0x10000);
+        out.resize(base_ + static_cast<size_t>(dataAt), 0);
         writeStrings(static_cast<size_t>(stringsAt));
         writeData(static_cast<size_t>(dataEntriesAt), static_cast<size_t>(dataAt));
         for (const DirectoryPlan& d : directories_) writeDirectory(d, static_cast<size_t>(stringsAt));
-        out = std::move(out_);
+        out.resize(base_ + static_cast<size_t>(total), 0);
         return true;
     }
 
@@ -201,36 +207,42 @@ private:
         stringBytes_ += 2 + 2 * name.text.size();
     }
 
+    // Writes at an offset of the section.
+    void put16(size_t offset, uint16_t value) { writeLe16(*out_, base_ + offset, value); }
+    void put32(size_t offset, uint32_t value) { writeLe32(*out_, base_ + offset, value); }
+
     void writeStrings(size_t at) {
         for (const auto& [text, offset] : stringOffsets_) {
             size_t o = at + offset;
-            writeLe16(out_, o, static_cast<uint16_t>(text.size()));
-            for (size_t c = 0; c < text.size(); ++c) writeLe16(out_, o + 2 + 2 * c, static_cast<uint16_t>(text[c]));
+            put16(o, static_cast<uint16_t>(text.size()));
+            for (size_t c = 0; c < text.size(); ++c) put16(o + 2 + 2 * c, static_cast<uint16_t>(text[c]));
         }
     }
 
     void writeData(size_t entriesAt, size_t dataAt) {
         size_t at = dataAt;
         for (size_t k = 0; k < entries_.size(); ++k) {
-            const ResourceEntry& e = entries_[k];
+            ResourceEntry& e = entries_[k];
             dataEntryOffsets_.push_back(entriesAt + k * kDataEntrySize);
-            put32(out_, dataEntryOffsets_.back(), rva_ + static_cast<uint32_t>(at));
-            put32(out_, dataEntryOffsets_.back() + 4, static_cast<uint32_t>(e.data.size()));
-            put32(out_, dataEntryOffsets_.back() + 8, e.codePage);
-            std::copy(e.data.begin(), e.data.end(), out_.begin() + at);
+            put32(dataEntryOffsets_.back(), rva_ + static_cast<uint32_t>(at));
+            put32(dataEntryOffsets_.back() + 4, static_cast<uint32_t>(e.data.size()));
+            put32(dataEntryOffsets_.back() + 8, e.codePage);
+            out_->resize(base_ + at, 0);
+            out_->insert(out_->end(), e.data.begin(), e.data.end());
             at = static_cast<size_t>(alignUp64(at + e.data.size(), kDataAlignment));
+            std::vector<uint8_t>().swap(e.data);
         }
     }
 
     void writeDirectory(const DirectoryPlan& d, size_t stringsAt) {
         size_t named = std::count_if(d.names.begin(), d.names.end(), [](const ResourceName& n) { return !n.isNumber(); });
-        writeLe16(out_, d.offset + 12, static_cast<uint16_t>(named));
-        writeLe16(out_, d.offset + 14, static_cast<uint16_t>(d.names.size() - named));
+        put16(d.offset + 12, static_cast<uint16_t>(named));
+        put16(d.offset + 14, static_cast<uint16_t>(d.names.size() - named));
         for (size_t i = 0; i < d.names.size(); ++i) {
             size_t at = d.offset + kDirectoryHeaderSize + i * kDirectoryEntrySize;
             const ResourceName& n = d.names[i];
-            put32(out_, at, n.isNumber() ? n.id : kHighBit | static_cast<uint32_t>(stringsAt + stringOffsets_.at(n.text)));
-            put32(out_, at + 4, d.languages ? static_cast<uint32_t>(dataEntryOffsets_[d.targets[i]])
+            put32(at, n.isNumber() ? n.id : kHighBit | static_cast<uint32_t>(stringsAt + stringOffsets_.at(n.text)));
+            put32(at + 4, d.languages ? static_cast<uint32_t>(dataEntryOffsets_[d.targets[i]])
                                        : kHighBit | static_cast<uint32_t>(directories_[d.targets[i]].offset));
         }
     }
@@ -242,7 +254,8 @@ private:
     std::vector<size_t> dataEntryOffsets_;
     size_t stringBytes_ = 0;
     size_t end_ = 0;
-    std::vector<uint8_t> out_;
+    std::vector<uint8_t>* out_ = nullptr;
+    size_t base_ = 0;
 };
 
 }  // namespace

@@ -39,7 +39,8 @@ bool readResources(const PeImage& image, std::vector<ResourceEntry>& out, std::s
 // Adds an entry, replacing one of the same type, name and language.
 void putResource(std::vector<ResourceEntry>& entries, ResourceEntry entry);
 
-// The bytes of a resource section holding the entries, for a section placed at sectionRva.
-// False, with a message, for a section past 1 GB or a directory past 65,535 entries.
+// Appends to out the bytes of a resource section holding the entries, for a section placed at
+// sectionRva; each entry's data is released once copied. False, with a message, for a section
+// past 1 GB or a directory past 65,535 entries.
 bool buildResourceSection(std::vector<ResourceEntry> entries, uint32_t sectionRva, std::vector<uint8_t>& out,
                           std::string& problem);

@@ -82,22 +82,22 @@ TEST(UntrustedQuiz, MediaPathsMustStayInsideTheQuizFolder) {
 
 TEST(UntrustedQuiz, TheMediaTotalIsCheckedAsEachFileIsAddedBeforeItIsRead) {
     TempFolder folder;
-    // Sparse files: 130 MB each on paper, nothing on disk.
+    // Sparse files: 130 and 71 MB on paper, nothing on disk; 201 MB together.
     for (const char* name : {"a.bmp", "b.bmp"}) {
         folder.writeBytes(name, {'B', 'M'});
-        fs::resize_file(folder.path(name), 130u * 1024 * 1024);
+        fs::resize_file(folder.path(name), (name[0] == 'a' ? 130u : 71u) * 1024 * 1024);
     }
     QuizModel quiz;
     Diagnostics diags("quiz.toml");
     ASSERT_TRUE(readQuizToml(pictureQuiz({"a.bmp", "b.bmp"}), quiz, diags));
     checkMediaFiles(quiz, folder.root().u8string(), diags);
-    const Diagnostic* total = findDiagnostic(diags, true, "256 Mo au total");
+    const Diagnostic* total = findDiagnostic(diags, true, "200 Mo au total");
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->question, 2);
     std::vector<ResourceEntry> media;
     std::string problem;
     EXPECT_FALSE(mediaResources(quiz, folder.root().u8string(), media, problem));
-    EXPECT_NE(problem.find("question 2, image: les medias depassent 256 Mo"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("question 2, image: les medias depassent 200 Mo"), std::string::npos) << problem;
 }
 
 // A media file swapped at the exact step between the checks on its path and its opening, by
