@@ -50,16 +50,37 @@ const big = html(path.join(dir, 'quiz.toml'), 'quiz96');
 const w = weightBeyondMedia(big);
 console.log(`${'96 pictures'.padEnd(22)} ${String(w.total).padStart(9)} ${String(w.media).padStart(9)} ${String(w.rest).padStart(13)}`);
 
+// The same quiz with 96 distinct photo-like 640 x 480 JPEGs (ImageMagick plasma, fixed seeds),
+// an 18 MB page: most pictures are far below the first rows.
+const photos = path.join(scratch, 'photos96');
+mkdirSync(path.join(photos, 'pictures'), { recursive: true });
+let photoToml = toml.replace(/image = "pictures\/[^"]*"/g, '');
+for (let q = 1; q <= 96; ++q) {
+  const file = path.join(photos, 'pictures', `p${q}.jpg`);
+  execFileSync('convert', ['-seed', String(q), '-size', '640x480', 'plasma:fractal', '-quality', '92', file]);
+  photoToml = photoToml.replace(`indice = "indice ${q}"\n`, `indice = "indice ${q}"\nimage = "pictures/p${q}.jpg"\n`);
+}
+writeFileSync(path.join(photos, 'quiz.toml'), photoToml);
+const photoPage = html(path.join(photos, 'quiz.toml'), 'photos96');
+console.log(`${'96 photos 640 x 480'.padEnd(22)} ${String(readFileSync(photoPage).length).padStart(9)}`);
+
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
-const times = [];
-for (let run = 0; run < 7; ++run) {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
-  const page = await context.newPage();
-  await page.goto(pathToFileURL(big).href);
-  await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
-  times.push(Number(await page.getAttribute('body', 'data-ready-ms')));
-  await context.close();
+// Navigation start to the first answer box taking a typed answer (the page's ready mark), median
+// of 7 loads with a fresh profile each.
+async function readyTimes(file) {
+  const times = [];
+  for (let run = 0; run < 7; ++run) {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+    const page = await context.newPage();
+    await page.goto(pathToFileURL(file).href);
+    await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+    times.push(Number(await page.getAttribute('body', 'data-ready-ms')));
+    await context.close();
+  }
+  return times.sort((a, b) => a - b);
+}
+for (const [name, file] of [['96-question picture quiz', big], ['96 photos of 640 x 480', photoPage]]) {
+  const times = await readyTimes(file);
+  console.log(`time to usable page, ${name}: median ${times[3]} ms (min ${times[0]}, max ${times[6]})`);
 }
 await browser.close();
-times.sort((a, b) => a - b);
-console.log(`time to usable page, 96-question picture quiz: median ${times[3]} ms (min ${times[0]}, max ${times[6]})`);

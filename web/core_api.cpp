@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/media/jpeg_frame_size.h"
 #include "core/media/picture_fit_size.h"
 #include "core/media/png_image.h"
 #include "core/quiz/link_block.h"
@@ -166,6 +167,10 @@ EMSCRIPTEN_KEEPALIVE int tz_fit(int width, int height, int boxWidth, int boxHeig
     return size.width << 16 | size.height;
 }
 
+// The size a picture file declares (a PNG's header, a JPEG's frame header) without decoding
+// it, through the two pointers; 0 x 0 when the bytes given do not reach it.
+EMSCRIPTEN_KEEPALIVE void tz_picture_size(const uint8_t* data, int size, int* width, int* height);
+
 // Decodes a PNG file into RGBA pixels (malloc'ed, width x height x 4, the caller frees them),
 // or null. The width and height come back through the two pointers.
 EMSCRIPTEN_KEEPALIVE uint8_t* tz_png_rgba(const uint8_t* data, int size, int* width, int* height);
@@ -182,4 +187,27 @@ uint8_t* tz_png_rgba(const uint8_t* data, int size, int* width, int* height) {
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);
     return out;
+}
+
+void tz_picture_size(const uint8_t* data, int size, int* width, int* height) {
+    *width = 0;
+    *height = 0;
+    if (!data || size <= 0) return;
+    constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    // A PNG's IHDR chunk comes first: width and height, big-endian, at bytes 16 and 20.
+    if (size >= 24 && std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0) {
+        auto be32 = [data](int at) {
+            return static_cast<uint32_t>(data[at]) << 24 | static_cast<uint32_t>(data[at + 1]) << 16 |
+                   static_cast<uint32_t>(data[at + 2]) << 8 | data[at + 3];
+        };
+        const uint32_t w = be32(16), h = be32(20);
+        if (w > 0 && h > 0 && w <= 0x7fffffff && h <= 0x7fffffff) {
+            *width = static_cast<int>(w);
+            *height = static_cast<int>(h);
+        }
+        return;
+    }
+    const PictureSize jpeg = jpegFrameSize(data, static_cast<size_t>(size));
+    *width = jpeg.width;
+    *height = jpeg.height;
 }

@@ -220,18 +220,46 @@
 
   // --- Pictures --------------------------------------------------------------------------
 
-  // The picture box takes the fitted size of its picture (the player's own arithmetic); PNG
-  // pictures are decoded by the core's PNG decoder, as the player decodes them.
+  // The picture box takes the fitted size of its picture (the player's own arithmetic) at
+  // once, from the size the file declares; PNG pictures are decoded by the core's PNG decoder,
+  // as the player decodes them. Pictures are decoded only when they come near the view, so a
+  // quiz of many photos takes answers before its last rows are drawn.
+  const NEAR_VIEW = '800px';
+  const nearView = new IntersectionObserver((entries) => {
+    for (const entry of entries) {
+      if (!entry.isIntersecting) continue;
+      nearView.unobserve(entry.target);
+      entry.target.drawPicture?.();
+    }
+  }, { rootMargin: `${NEAR_VIEW} 0px` });
+
   function pictureElement(question, item) {
     if (!item) return el('div', { id: `picture-${question}`, class: 'picture missing' });
+    const [width, height] = declaredSize(item);
+    let node;
     if (item.type === 'image/png') {
-      const canvas = el('canvas', { id: `picture-${question}`, class: 'picture', role: 'img', 'aria-label': `Image ${question}` });
-      drawPng(canvas, item);
-      return canvas;
+      node = el('canvas', { id: `picture-${question}`, class: 'picture', role: 'img', 'aria-label': `Image ${question}` });
+      node.drawPicture = () => drawPng(node, item);
+    } else {
+      node = el('img', { id: `picture-${question}`, class: 'picture', alt: `Image ${question}`, decoding: 'async' });
+      node.addEventListener('load', () => fitPicture(node, node.naturalWidth, node.naturalHeight), { once: true });
+      node.drawPicture = () => { node.src = `data:${item.type};base64,${item.data}`; };
     }
-    const img = el('img', { id: `picture-${question}`, class: 'picture', alt: `Image ${question}`, src: `data:${item.type};base64,${item.data}` });
-    img.addEventListener('load', () => fitPicture(img, img.naturalWidth, img.naturalHeight), { once: true });
-    return img;
+    fitPicture(node, width, height);
+    nearView.observe(node);
+    return node;
+  }
+
+  // The size a picture file declares, read from its first bytes without decoding it: a PNG's
+  // header, a JPEG's frame header (within its first 64 KiB); 0 x 0 when not found there.
+  const DECLARED_SIZE_PREFIX = 64 * 1024;
+  function declaredSize(item) {
+    const prefix = fromBase64((item.data || '').slice(0, Math.floor(DECLARED_SIZE_PREFIX / 3) * 4));
+    const sizes = core._malloc(8);
+    withBytes(prefix, (at, n) => core._tz_picture_size(at, n, sizes, sizes + 4));
+    const size = [core.HEAP32[sizes >> 2], core.HEAP32[(sizes >> 2) + 1]];
+    core._free(sizes);
+    return size;
   }
 
   function drawPng(canvas, item) {
@@ -247,6 +275,7 @@
     core._free(pixels);
     canvas.getContext('2d').putImageData(image, 0, 0);
     fitPicture(canvas, width, height);
+    canvas.dataset.drawn = '1';
   }
 
   function fitPicture(node, width, height) {

@@ -486,6 +486,7 @@ test('picture quiz: answer pictures and hints on solving, Cacher collapses a fou
   assert.equal(await page.$eval('#picture-4', (e) => e.tagName), 'CANVAS');
   assert.equal(await page.$eval('#picture-1', (e) => e.tagName), 'IMG');
   await page.waitForFunction(() => document.getElementById('picture-1').dataset.fitted, null, { timeout: READY_TIMEOUT });
+  await page.waitForFunction(() => document.getElementById('picture-4').dataset.drawn, null, { timeout: READY_TIMEOUT });
   assert.equal(await page.$eval('#picture-4', (e) => e.getContext('2d').getImageData(130, 130, 1, 1).data[3]), 255);
   assert.equal(await page.isVisible('#hint-1'), false);
   for (let q = 1; q <= 3; ++q) await answer(page, q, answers[q - 1]);
@@ -498,6 +499,33 @@ test('picture quiz: answer pictures and hints on solving, Cacher collapses a fou
   await page.uncheck('#cacher');
   assert.equal(await page.isVisible('#picture-1'), true);
   assert.equal(await top('answer-4'), before4);
+  await context.close();
+});
+
+test('pictures take their fitted size at once and are decoded only when they come near the view', async () => {
+  const dir = path.join(scratch, 'many-pictures');
+  const source = path.join(need('TAMZO_SAMPLES'), 'images', 'pictures');
+  cpSync(source, path.join(dir, 'pictures'), { recursive: true });
+  // A photo of 640 x 480 is larger than the part of a file read for its size.
+  execFileSync('convert', ['-seed', '1', '-size', '640x480', 'plasma:fractal', '-quality', '92', path.join(dir, 'pictures', 'photo.jpg')]);
+  const pictures = ['q1_france.jpg', 'q4_triangle.png', 'photo.jpg'];
+  let toml = 'titre = "Beaucoup"\nauteur = "Tamzo"\nexplications = ""\nlegende_reponse1 = ""\nlegende_reponse2 = ""\nlien = ""\n' +
+    'pied_de_page = ""\ngenre = "images"\nmode_reponse = 0\ncouleur_fond = "#5A5F96"\ncodes = [' +
+    Array.from({ length: 60 }, (_, i) => `"c${i + 1}"`).join(', ') + ']\n';
+  for (let q = 1; q <= 60; ++q) toml += `\n[[question]]\nreponse = "reponse ${q}"\nimage = "pictures/${pictures[(q - 1) % 3]}"\n`;
+  writeFileSync(path.join(dir, 'quiz.toml'), toml);
+  const { page, context } = await open(pageFrom(path.join(dir, 'quiz.toml'), 'many-pictures'));
+  const state = (q) => page.$eval(`#picture-${q}`, (e) => ({ fitted: e.dataset.fitted, drawn: e.tagName === 'IMG' ? !!e.getAttribute('src') : !!e.dataset.drawn }));
+  await page.waitForFunction(() => document.getElementById('picture-2').dataset.drawn, null, { timeout: READY_TIMEOUT });
+  assert.deepEqual(await state(1), { fitted: '260x195', drawn: true });
+  assert.deepEqual(await state(3), { fitted: '260x195', drawn: true }, 'a photo');
+  for (const q of [58, 59, 60]) assert.equal((await state(q)).drawn, false, `picture ${q} is not decoded far below the view`);
+  assert.deepEqual((await state(58)).fitted, (await state(1)).fitted, 'but already has its size');
+  await answer(page, 1, 'reponse 1');
+  assert.equal(await word(page, 1), 'BRAVO', 'the first box works before the last pictures are drawn');
+  await page.locator('#answer-59').scrollIntoViewIfNeeded();
+  await page.waitForFunction(() => document.getElementById('picture-59').dataset.drawn, null, { timeout: READY_TIMEOUT });
+  await page.waitForFunction(() => document.getElementById('picture-58').complete && document.getElementById('picture-58').naturalWidth > 0, null, { timeout: READY_TIMEOUT });
   await context.close();
 });
 
