@@ -83,7 +83,7 @@ LRESULT onKey(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK AnswerBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SETFOCUS: {
-        SendMessageA(box, EM_SETSEL, 0, kSelectAll);
+        if (!resumingTyping()) SendMessageA(box, EM_SETSEL, 0, kSelectAll);
         LRESULT result = forward(box, message, wParam, lParam);
         // However the box got the focus (Tab, a click, F1, the window restored), the player
         // sees where the typing goes and what it earns.

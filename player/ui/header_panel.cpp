@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "player/quiz/current_quiz.h"
+#include "player/ui/panel_view.h"
 #include "player/ui/progress_saving.h"
 #include "player/resources/resource_ids.h"
 #include "core/ui/header_layout.h"
@@ -110,9 +111,11 @@ void onCommand(HWND panel, WPARAM wParam) {
         break;
     case kSaveButtonId:
         if (theQuiz) saveProgressOrWarn(*theQuiz, GetAncestor(panel, GA_ROOT));
+        resumeTypingInLastBox(false);
         break;
     case kHideFoundId:
         if (theQuiz) relayoutRows(*theQuiz);
+        resumeTypingInLastBox(true);
         break;
     }
 }

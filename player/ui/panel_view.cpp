@@ -45,6 +45,7 @@ int shiftToShow(int low, int high, int visible) {
 
 HWND lastFocusedBox = nullptr;  // the answer box that got the focus last
 bool viewFollowsFocus = true;
+bool resuming = false;
 
 }  // namespace
 
@@ -92,6 +93,17 @@ void returnFocusToLastBox(HWND frame) {
     SetFocus(lastFocusedBox);
     setViewFollowsFocus(true);
 }
+
+void resumeTypingInLastBox(bool intoView) {
+    if (!lastFocusedBox || !IsWindow(lastFocusedBox)) return;
+    resuming = true;
+    setViewFollowsFocus(intoView);
+    SetFocus(lastFocusedBox);
+    setViewFollowsFocus(true);
+    resuming = false;
+}
+
+bool resumingTyping() { return resuming; }
 
 void keepFocusedBoxInView(HWND panel) {
     HWND focus = GetFocus();

@@ -22,6 +22,14 @@ void setViewFollowsFocus(bool follow);
 // off. The view stays where it was.
 void returnFocusToLastBox(HWND frame);
 
+// After a click on a header button ("Sauver", "Cacher"), which took the focus: it goes back
+// to the answer box that had it last, with its text and caret as they were, so that typing
+// goes on there and Tab leads on through the boxes. The view stays where it is unless
+// `intoView` (rows moved under the box: it is brought back into view).
+void resumeTypingInLastBox(bool intoView);
+// Whether the focus is being given back that way (the box then selects nothing anew).
+bool resumingTyping();
+
 // After rows moved under it (a found question hidden, a row collapsed or back): the answer
 // box that has the focus, if any, brought back into view.
 void keepFocusedBoxInView(HWND panel);

@@ -263,6 +263,8 @@ void putOnClipboard(const std::string& text) {
 TEST_F(PlaySample, PastedTabsAndLineBreaksBecomeSpaces) {
     std::string dir = freshDir("play-paste");
     start(dir);
+    // Wine can drop the first key event of a process: spend it on a Shift, not on Ctrl.
+    app->key(VK_SHIFT);
     struct Case {
         const char* pasted;
         const char* boxText;
@@ -318,6 +320,26 @@ TEST_F(PlaySample, ASecondCopyInTheSameFolderBringsTheFirstForward) {
 
     closeNormally();
     EXPECT_EQ(fileContent(dir + "/texte.txt").substr(0, 7), "Seine\r\n");
+}
+
+// A click on "Sauver" in the middle of an answer: typing goes on in the box, caret and text as
+// they were, and Tab leads on to the next box.
+TEST_F(PlaySample, AfterSauverTypingAndTabGoOnInTheBoxes) {
+    std::string dir = freshDir("play-sauver-typing");
+    start(dir);
+    app->click(box(1));
+    ASSERT_TRUE(waitUntil([&] { return app->focus() == box(1); }, 3000));
+    app->type("Sei");
+    app->click(app->control(Panel::Header, 27));
+    EXPECT_TRUE(waitUntil([&] { return fileExists(dir + "/texte.txt"); }));
+    EXPECT_TRUE(waitUntil([&] { return app->focus() == box(1); }, 3000)) << "the focus stays on Sauver";
+    app->type("ne");
+    app->key(VK_RETURN);
+    EXPECT_TRUE(wordBecomes(1, "BRAVO")) << windowText(box(1));
+    EXPECT_EQ(windowText(box(1)), "Seine");
+    app->key(VK_TAB);
+    EXPECT_TRUE(waitUntil([&] { return app->focus() == box(2); }, 3000));
+    closeNormally();
 }
 
 TEST_F(PlaySample, ALongSavedLineComesBackAsItsFirst64Bytes) {
