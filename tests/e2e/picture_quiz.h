@@ -130,14 +130,18 @@ public:
         SetCursorPos(view.left + 8, (view.top + view.bottom) / 2);
         app_->settle();
         app_->wheel(-notches);
+        // The requests are posted: wait until the content has moved a notch's 100 pixels for
+        // each notch, or stands still for a second (the panel's end came first). A busy machine
+        // can take more than a tenth of a second between two notches.
         int last = before;
-        // The requests are posted: wait until the content stops moving.
+        int stillReadings = 0;
         waitUntil([&] {
             int now = screenRect(reference).top;
-            bool still = now == last && now != before;
+            stillReadings = now == last ? stillReadings + 1 : 0;
             last = now;
+            if (before - now >= 100 * notches) return true;
             Sleep(100);
-            return still;
+            return now != before && stillReadings >= 10;
         }, 5000);
         return before - screenRect(reference).top;
     }

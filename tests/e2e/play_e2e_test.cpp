@@ -302,7 +302,8 @@ TEST_F(PlaySample, PastedTabsAndLineBreaksBecomeSpaces) {
 TEST_F(PlaySample, ASecondCopyInTheSameFolderBringsTheFirstForward) {
     std::string dir = freshDir("play-two-copies");
     start(dir);
-    answer(1, "Seine");
+    // Lower case: the point is the saved line, not Shift, whose first press a busy Wine can lose.
+    answer(1, "seine");
     ASSERT_TRUE(wordBecomes(1, "BRAVO"));
     SendMessageA(app->mainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_TRUE(waitUntil([&] { return IsIconic(app->mainWindow()) != 0; }));
@@ -319,7 +320,7 @@ TEST_F(PlaySample, ASecondCopyInTheSameFolderBringsTheFirstForward) {
     EXPECT_EQ(elsewhere.waitForExit(), 0);
 
     closeNormally();
-    EXPECT_EQ(fileContent(dir + "/texte.txt").substr(0, 7), "Seine\r\n");
+    EXPECT_EQ(fileContent(dir + "/texte.txt").substr(0, 7), "seine\r\n");
 }
 
 // A click on "Sauver" in the middle of an answer: typing goes on in the box, caret and text as
