@@ -13,6 +13,8 @@ packages=(
   espeak-ng sox ffmpeg
   # scripts/architecture_graph.sh draws the targets with graphviz's dot
   graphviz
+  # test pictures with EXIF orientations and JPEG variants (exiftool, jpegtran)
+  libimage-exiftool-perl libjpeg-turbo-progs
   # Fonts like Windows: Wine's own System, MS Sans Serif and Tahoma, and the Liberation fonts
   # with the metrics of Arial, Times New Roman and Courier New (scripts/wine-fonts.reg).
   fonts-wine fonts-liberation fonts-liberation2

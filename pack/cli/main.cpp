@@ -37,6 +37,9 @@ int run(int argc, char** argv) {
     buildCmd->add_option("--player", build.playerPath, "lecteur a copier")->capture_default_str();
     buildCmd->add_flag("--no-scramble", noScramble, "ne pas embrouiller les blocs PATCH");
     buildCmd->add_option("--depfile", build.depfilePath, "ecrit la liste des fichiers utilises (pour le build)");
+    std::string pictures = "prepare";
+    const char* picturesHelp = "prepare: images redressees, reduites a leur case et reencodees; keep: fichiers gardes tels quels";
+    buildCmd->add_option("--pictures", pictures, picturesHelp)->check(CLI::IsMember({"prepare", "keep"}))->capture_default_str();
 
     std::string checkPath;
     CLI::App* checkCmd = app.add_subcommand("check", "verifie seulement le quiz et signale les reponses difficiles a taper");
@@ -53,6 +56,7 @@ int run(int argc, char** argv) {
     CLI::App* htmlCmd = app.add_subcommand("html", "produit une page web autonome qui joue le quiz (depuis le TOML ou le .exe)");
     htmlCmd->add_option("quiz", pageInput, "description du quiz (.toml) ou programme d'un quiz (.exe)")->required();
     htmlCmd->add_option("-o,--output", pagePath, "page a produire (.html)")->required();
+    htmlCmd->add_option("--pictures", pictures, picturesHelp)->check(CLI::IsMember({"prepare", "keep"}))->capture_default_str();
 
     std::string studioPath, studioPlayer = defaultPlayer(argv[0]);
     CLI::App* studioCmd = app.add_subcommand("studio", "produit l'editeur de quiz: une page web autonome qui porte le lecteur");
@@ -65,9 +69,10 @@ int run(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : 2;  // 0 after --help; a wrong command line is refused
     }
     build.scramble = !noScramble;
+    build.pictures = pictures == "keep" ? PicturePolicy::keep : PicturePolicy::prepare;
     if (*buildCmd) return buildCommand(build, std::cerr);
     if (*checkCmd) return checkCommand(checkPath, std::cerr);
-    if (*htmlCmd) return htmlCommand(pageInput, pagePath, std::cerr);
+    if (*htmlCmd) return htmlCommand(pageInput, pagePath, std::cerr, build.pictures);
     if (*studioCmd) return studioCommand(studioPlayer, studioPath, std::cerr);
     return unpackCommand(packedPath, outputDir, std::cerr, force);
 }

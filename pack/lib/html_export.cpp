@@ -121,10 +121,11 @@ bool endsWithExe(const std::string& path) {
     return extension == ".exe";
 }
 
-int packageFromQuiz(const std::string& path, const std::string& outputPath, PagePackage& package, std::ostream& err) {
+int packageFromQuiz(const std::string& path, const std::string& outputPath, PagePackage& package, std::ostream& err,
+                    PicturePolicy pictures) {
     QuizModel quiz;
     Diagnostics diags(path);
-    if (int code = loadQuiz(path, quiz, diags, err)) return code;
+    if (int code = loadQuiz(path, quiz, diags, err, pictures)) return code;
     std::string file, problem;
     if (!outputsNameNoInput({{outputPath, "la page"}}, mediaInputs(quiz, path), file, problem))
         return fail(err, file, problem, kExitFiles);
@@ -133,8 +134,10 @@ int packageFromQuiz(const std::string& path, const std::string& outputPath, Page
     package.link = compressed.link;
     package.questions = compressed.questions;
     package.codes = compressed.codes;
-    if (!mediaResources(quiz, utf8FromPath(quizFolder(path)), package.media, problem))
+    std::vector<PictureSummary> summary;
+    if (!mediaResources(quiz, utf8FromPath(quizFolder(path)), package.media, problem, pictures, &summary))
         return fail(err, path, problem, kExitFiles);
+    printPictureSummary(err, path, summary);
     package.title = cp1252ToUtf8(quiz.title);
     return 0;
 }
@@ -211,7 +214,7 @@ std::string buildPage(const PagePackage& package) {
     return page;
 }
 
-int htmlCommand(const std::string& inputPath, const std::string& outputPath, std::ostream& err) {
+int htmlCommand(const std::string& inputPath, const std::string& outputPath, std::ostream& err, PicturePolicy pictures) {
     if (kPageTemplateSize == 0)
         return fail(err, outputPath, "cette copie de tamzo-pack a ete construite sans la page web (Emscripten absent)",
                     kExitRefused);
@@ -220,7 +223,7 @@ int htmlCommand(const std::string& inputPath, const std::string& outputPath, std
         return fail(err, file, problem, kExitFiles);
     PagePackage package;
     int code = endsWithExe(inputPath) ? packageFromExecutable(inputPath, package, err)
-                                      : packageFromQuiz(inputPath, outputPath, package, err);
+                                      : packageFromQuiz(inputPath, outputPath, package, err, pictures);
     if (code) return code;
     warnUnplayableClips(package.media, inputPath, err);
     if (!writeFileAtomically(fs::u8path(outputPath), buildPage(package), problem)) return fail(err, outputPath, problem, kExitFiles);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pack/lib/picture_policy.h"
 #include "pack/lib/quiz_model.h"
 #include "pack/lib/resource_tree.h"
 
@@ -24,7 +25,8 @@ struct PagePackage {
 std::string buildPage(const PagePackage& package);
 
 // The command: QUIZ.toml or QUIZ.exe in, page out. Exit codes as the other commands.
-int htmlCommand(const std::string& inputPath, const std::string& outputPath, std::ostream& err);
+int htmlCommand(const std::string& inputPath, const std::string& outputPath, std::ostream& err,
+                PicturePolicy pictures = PicturePolicy::prepare);
 
 // Standard base64, for the data embedded in the page.
 std::string base64(const uint8_t* data, size_t size);

@@ -50,14 +50,15 @@ int fail(std::ostream& err, const std::string& file, const std::string& problem,
 }
 
 // Reads, checks and converts a quiz description. Gives the exit code of a failure, or 0.
-int loadQuiz(const std::string& quizPath, QuizModel& converted, Diagnostics& diags, std::ostream& err) {
+int loadQuiz(const std::string& quizPath, QuizModel& converted, Diagnostics& diags, std::ostream& err,
+             PicturePolicy pictures) {
     std::vector<uint8_t> bytes;
     std::string problem;
     if (!readWholeFile(quizPath, bytes, problem, kMaxQuizFile)) return fail(err, quizPath, problem, kExitFiles);
     QuizModel source;
     if (readQuizToml(std::string(bytes.begin(), bytes.end()), source, diags)) {
         converted = validateQuiz(source, diags);
-        checkMediaFiles(source, utf8FromPath(quizFolder(quizPath)), diags);
+        checkMediaFiles(source, utf8FromPath(quizFolder(quizPath)), diags, pictures);
     }
     diags.print(err);
     return diags.hasErrors() ? kExitRefused : 0;
@@ -138,7 +139,7 @@ int buildCommand(const BuildOptions& options, std::ostream& err) {
     if (!outputsNameNoInput(outputs, inputs, file, problem)) return fail(err, file, problem, kExitFiles);
     QuizModel quiz;
     Diagnostics diags(options.quizPath);
-    if (int code = loadQuiz(options.quizPath, quiz, diags, err)) return code;
+    if (int code = loadQuiz(options.quizPath, quiz, diags, err, options.pictures)) return code;
     if (!outputsNameNoInput(outputs, mediaInputs(quiz, options.quizPath), file, problem))
         return fail(err, file, problem, kExitFiles);
 
@@ -152,7 +153,10 @@ int buildCommand(const BuildOptions& options, std::ostream& err) {
     PeImage player;
     if (!readPeImage(std::move(playerBytes), player, problem)) return fail(err, options.playerPath, problem, kExitRefused);
     std::vector<ResourceEntry> media;
-    if (!mediaResources(quiz, utf8FromPath(quizFolder(options.quizPath)), media, problem)) return fail(err, options.quizPath, problem, kExitFiles);
+    std::vector<PictureSummary> pictures;
+    if (!mediaResources(quiz, utf8FromPath(quizFolder(options.quizPath)), media, problem, options.pictures, &pictures))
+        return fail(err, options.quizPath, problem, kExitFiles);
+    printPictureSummary(err, options.quizPath, pictures);
     std::vector<uint8_t> packed;
     if (!packPlayer(player, std::move(media), package, packed, problem))
         return fail(err, options.playerPath, problem, kExitRefused);

@@ -4,12 +4,15 @@
 #include <ostream>
 #include <string>
 
+#include "pack/lib/picture_policy.h"
+
 struct BuildOptions {
     std::string quizPath;    // QUIZ.toml
     std::string outputPath;  // OUT.exe
     std::string playerPath;  // the player to copy
     bool scramble = true;
     std::string depfilePath;  // optional: a make-style list of the files the output depends on
+    PicturePolicy pictures = PicturePolicy::prepare;
 };
 
 int buildCommand(const BuildOptions& options, std::ostream& err);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pack/lib/diagnostics.h"
+#include "pack/lib/picture_policy.h"
 #include "pack/lib/quiz_model.h"
 
 // Exit codes of every command: 0 done, 1 the quiz or the player was refused, 2 a file could
@@ -39,4 +40,5 @@ std::vector<NamedFile> mediaInputs(const QuizModel& quiz, const std::string& qui
 
 // Reads, checks and converts a quiz description (Windows-1252 texts after it). Gives the
 // exit code of a failure, or 0.
-int loadQuiz(const std::string& quizPath, QuizModel& converted, Diagnostics& diags, std::ostream& err);
+int loadQuiz(const std::string& quizPath, QuizModel& converted, Diagnostics& diags, std::ostream& err,
+             PicturePolicy pictures = PicturePolicy::prepare);

@@ -6,30 +6,46 @@
 #include <cstring>
 #include <filesystem>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 #include "core/media/clip_file.h"
 #include "core/media/clip_format.h"
+#include "pack/lib/cp1252.h"
+#include "pack/lib/exif_orientation.h"
 #include "pack/lib/media_file.h"
 #include "pack/lib/media_paths.h"
+#include "pack/lib/picture_codec.h"
+#include "pack/lib/picture_format.h"
+#include "pack/lib/picture_prepare.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The box the player shows every question and answer picture in.
+constexpr int kPictureBox = 260;
 constexpr uintmax_t kMaxMediaBytes = 200u * 1024 * 1024;
+// Pictures to prepare are read one at a time per worker and only what comes out is kept;
+// their sources are bounded only so that a build ends in reasonable time.
+constexpr uintmax_t kMaxPreparedSources = 2048u * 1024 * 1024;
+// Two pictures are prepared at once: more would not help on two cores, and two of the
+// largest decodes fit in a 32-bit tamzo-pack.exe. The editor's WebAssembly has one thread.
+#if defined(__EMSCRIPTEN__)
+constexpr unsigned kPictureWorkers = 1;
+#else
+constexpr unsigned kPictureWorkers = 2;
+#endif
+// Pictures above this many pixels are decoded one at a time, whatever the other worker does.
+constexpr long long kLargePicturePixels = 16'000'000;
 const ResourceName kImgType = ResourceName::string("IMG");
-
-enum class PictureFormat { png, ole, unknown };
 
 bool startsWith(const std::vector<uint8_t>& b, std::initializer_list<uint8_t> prefix) {
     return b.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), b.begin());
 }
 
-PictureFormat pictureFormat(const std::vector<uint8_t>& b) {
-    if (startsWith(b, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return PictureFormat::png;
-    if (startsWith(b, {0xFF, 0xD8, 0xFF}) || startsWith(b, {'G', 'I', 'F', '8'}) || startsWith(b, {'B', 'M'}))
-        return PictureFormat::ole;
-    return PictureFormat::unknown;
-}
+PictureFormat pictureFormat(const std::vector<uint8_t>& b) { return pictureFormatOf(b.data(), b.size()); }
 
 std::string pictureExtension(const std::vector<uint8_t>& b) {
     if (pictureFormat(b) == PictureFormat::png) return "png";
@@ -39,23 +55,37 @@ std::string pictureExtension(const std::vector<uint8_t>& b) {
     return "bin";
 }
 
+// Counts the size of an open media file into total, refusing it past the limits.
+bool countMedia(const MediaFile& file, const std::string& written, uintmax_t& total, uintmax_t totalLimit,
+                std::string& problem) {
+    if (file.size() > kMaxMediaBytes) {
+        problem = "fichier de plus de 200 Mo: " + written;
+        return false;
+    }
+    total += file.size();
+    if (total > totalLimit) {
+        problem = (totalLimit == kMaxMediaTotal ? "les medias depassent 200 Mo au total: "
+                                                : "les images depassent 2 Go au total: ") + written;
+        return false;
+    }
+    return true;
+}
+
+// Counts the size of the file a media path names into total without reading it.
+bool sizeMedia(const fs::path& folder, const std::string& written, uintmax_t& total, uintmax_t totalLimit,
+               std::string& problem) {
+    MediaFile file;
+    return file.open(folder, written, problem) && countMedia(file, written, total, totalLimit, problem);
+}
+
 // Reads the file a media path names (at most limit bytes), counting its whole size into
 // total; refuses files past the limits without reading them. The file is opened once, and
 // its size and bytes come from that open file.
 bool readMedia(const fs::path& folder, const std::string& written, std::vector<uint8_t>& bytes, size_t limit,
-               uintmax_t& total, std::string& problem) {
+               uintmax_t& total, std::string& problem, uintmax_t totalLimit = kMaxMediaTotal) {
     MediaFile file;
-    if (!file.open(folder, written, problem)) return false;
-    uintmax_t size = file.size();
-    if (size > kMaxMediaBytes) {
-        problem = "fichier de plus de 200 Mo: " + written;
-        return false;
-    }
-    total += size;
-    if (total > kMaxMediaTotal) {
-        problem = "les medias depassent 200 Mo au total: " + written;
-        return false;
-    }
+    if (!file.open(folder, written, problem) || !countMedia(file, written, total, totalLimit, problem)) return false;
+    const uintmax_t size = file.size();
     bytes.assign(static_cast<size_t>(std::min<uintmax_t>(size, limit)), 0);
     if (!file.read(bytes)) {
         problem = "lecture impossible: " + written;
@@ -127,6 +157,112 @@ std::string mediaName(const char* stem, int q, const std::string& extension) {
     return numbered + extension;
 }
 
+enum class MediaKind { picture, clip, answerPicture };
+
+struct MediaJob {
+    int question;
+    const char* key;
+    const std::string* path;
+    uint16_t id;
+    MediaKind kind;
+    bool keep;  // stored as read
+    std::vector<uint8_t> bytes{};
+    std::string problem{};
+    PictureSummary summary{};
+};
+
+bool failJob(const MediaJob& job, std::string& problem) {
+    problem = "question " + std::to_string(job.question) + ", " + job.key + ": " + job.problem;
+    return false;
+}
+
+void prepareJob(MediaJob& job, const fs::path& folder, std::mutex& largePictures) {
+    uintmax_t unused = 0;
+    if (!readMedia(folder, *job.path, job.bytes, kMaxMediaBytes, unused, job.problem, UINTMAX_MAX)) return;
+    job.summary.question = job.question;
+    job.summary.field = job.key;
+    job.summary.path = *job.path;
+    job.summary.bytesBefore = job.summary.bytesAfter = job.bytes.size();
+    if (job.kind == MediaKind::clip) return;
+    int width = 0, height = 0, channels = 0;
+    const bool large = pictureInfo(job.bytes.data(), job.bytes.size(), width, height, channels) &&
+                       static_cast<long long>(width) * height > kLargePicturePixels;
+    job.summary.widthBefore = job.summary.width = width;
+    job.summary.heightBefore = job.summary.height = height;
+    if (job.keep) return;
+    std::unique_lock<std::mutex> lock(largePictures, std::defer_lock);
+    if (large) lock.lock();
+    PreparedPicture prepared;
+    std::string problem;
+    if (!preparePicture(job.bytes, kPictureBox, kPictureBox, prepared, problem)) {
+        job.problem = *job.path + ": " + problem;
+        return;
+    }
+    job.summary.width = prepared.width;
+    job.summary.height = prepared.height;
+    job.summary.what = prepared.what;
+    job.summary.bytesAfter = prepared.bytes.size();
+    job.bytes = std::move(prepared.bytes);
+}
+
+// Each job reads its own file; results land in the job, so the order of the work does not
+// change the output.
+void runJobs(std::vector<MediaJob>& jobs, const fs::path& folder) {
+    std::atomic<size_t> next{0};
+    std::mutex largePictures;
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            try {
+                prepareJob(jobs[i], folder, largePictures);
+            } catch (const std::bad_alloc&) {
+                jobs[i].problem = *jobs[i].path + ": memoire insuffisante pour cette image";
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned w = 1; w < kPictureWorkers && w < jobs.size(); ++w) workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers) t.join();
+}
+
+// What the check says about a picture the build will prepare.
+void checkPicture(const std::vector<uint8_t>& file, int q, const char* key, Diagnostics& diags) {
+    const PictureFormat format = pictureFormatOf(file.data(), file.size());
+    if (format == PictureFormat::unknown) {
+        diags.warning(q, key, "format d'image non reconnu (JPEG, PNG, GIF ou BMP attendu)");
+        return;
+    }
+    JpegFacts jpeg;
+    if (format == PictureFormat::jpeg && readJpegFacts(file.data(), file.size(), jpeg) && !jpeg.ended) {
+        diags.error(q, key, "image abimee: le fichier JPEG est coupe avant sa fin");
+        return;
+    }
+    const char* refusal = playerRefusal(file.data(), file.size());
+    int width = 0, height = 0, channels = 0;
+    if (format == PictureFormat::jpeg && isArithmeticJpeg(jpeg)) {
+        diags.warning(q, key, kArithmeticKept);
+        return;
+    }
+    if (!pictureInfo(file.data(), file.size(), width, height, channels)) {
+        diags.error(q, key, refusal ? std::string(refusal) + ": ni le lecteur ni tamzo-pack ne savent le lire; "
+                                                             "l'enregistrer en JPEG ordinaire ou en PNG"
+                                    : std::string("image illisible ou abimee"));
+        return;
+    }
+    if (static_cast<long long>(width) * height > kMaxPicturePixels) {
+        diags.error(q, key, "image trop grande (" + std::to_string(width) + " x " + std::to_string(height) +
+                                " pixels, au plus " + std::to_string(kMaxPicturePixels / 1000000) + " millions)");
+        return;
+    }
+    if (refusal) diags.warning(q, key, std::string(refusal) + ": le lecteur ne l'affiche pas; build la convertit");
+    const int orientation = format == PictureFormat::jpeg ? jpegOrientation(file.data(), file.size())
+                            : format == PictureFormat::png ? pngOrientation(file.data(), file.size())
+                                                           : kOrientationUpright;
+    if (orientation != kOrientationUpright)
+        diags.warning(q, key, "orientation EXIF " + std::to_string(orientation) +
+                                  ": le lecteur la montrerait tournee; build la redresse");
+}
+
 }  // namespace
 
 void exchangeNibbles(std::vector<uint8_t>& bytes) {
@@ -138,8 +274,8 @@ std::string clipExtension(const std::vector<uint8_t>& c) {
     return ::clipExtension(c.data(), c.size());
 }
 
-void checkMediaFiles(const QuizModel& quiz, const std::string& baseDir, Diagnostics& diags) {
-    uintmax_t total = 0;
+void checkMediaFiles(const QuizModel& quiz, const std::string& baseDir, Diagnostics& diags, PicturePolicy policy) {
+    uintmax_t total = 0, pictureTotal = 0;
     for (size_t i = 0; i < quiz.questions.size(); ++i) {
         int q = static_cast<int>(i) + 1;
         for (const MediaField& field : kMediaFields) {
@@ -149,14 +285,19 @@ void checkMediaFiles(const QuizModel& quiz, const std::string& baseDir, Diagnost
                 if (used) diags.warning(q, field.key, field.missing);
                 continue;
             }
+            // Prepared pictures count towards the quiz's size only as they come out.
+            const bool prepared = used && field.path != &QuizQuestion::clip && policy == PicturePolicy::prepare;
             std::vector<uint8_t> head;
             std::string problem;
-            if (!readMedia(fs::u8path(baseDir), path, head, 16, total, problem)) {
+            if (!readMedia(fs::u8path(baseDir), path, head, prepared ? kMaxMediaBytes : 16, prepared ? pictureTotal : total,
+                           problem, prepared ? kMaxPreparedSources : kMaxMediaTotal)) {
                 diags.error(q, field.key, problem);
                 continue;
             }
             if (!used)
                 diags.warning(q, field.key, field.unused);
+            else if (prepared)
+                checkPicture(head, q, field.key, diags);
             else
                 warnAboutFormat(field, head, q, diags);
         }
@@ -164,31 +305,69 @@ void checkMediaFiles(const QuizModel& quiz, const std::string& baseDir, Diagnost
 }
 
 bool mediaResources(const QuizModel& quiz, const std::string& baseDir, std::vector<ResourceEntry>& out,
-                    std::string& problem) {
-    uintmax_t total = 0;
+                    std::string& problem, PicturePolicy policy, std::vector<PictureSummary>* summary) {
+    std::vector<MediaJob> jobs;
     for (size_t i = 0; i < quiz.questions.size(); ++i) {
         const QuizQuestion& q = quiz.questions[i];
-        uint16_t n = static_cast<uint16_t>(i + 1);
-        std::vector<uint8_t> bytes;
-        auto load = [&](const std::string& path, const char* key) {
-            if (readMedia(fs::u8path(baseDir), path, bytes, kMaxMediaBytes, total, problem)) return true;
-            problem = "question " + std::to_string(n) + ", " + key + ": " + problem;
-            return false;
-        };
-        if (usesPicture(quiz) && !q.picture.empty()) {
-            if (!load(q.picture, "image")) return false;
-            out.push_back(pictureResource(kQuestionMediaBase + n, std::move(bytes), false));
-        }
-        if (usesClip(quiz) && !q.clip.empty()) {
-            if (!load(q.clip, "clip")) return false;
-            out.push_back({kImgType, ResourceName::number(kQuestionMediaBase + n), 0, 0, std::move(bytes)});
-        }
-        if (usesAnswerPicture(quiz) && !q.answerPicture.empty()) {
-            if (!load(q.answerPicture, "image_reponse")) return false;
-            out.push_back(pictureResource(kAnswerPictureBase + n, std::move(bytes), true));
+        const int n = static_cast<int>(i + 1);
+        const bool keep = policy == PicturePolicy::keep;
+        if (usesPicture(quiz) && !q.picture.empty())
+            jobs.push_back({n, "image", &q.picture, static_cast<uint16_t>(kQuestionMediaBase + n), MediaKind::picture, keep});
+        if (usesClip(quiz) && !q.clip.empty())
+            jobs.push_back({n, "clip", &q.clip, static_cast<uint16_t>(kQuestionMediaBase + n), MediaKind::clip, true});
+        if (usesAnswerPicture(quiz) && !q.answerPicture.empty())
+            jobs.push_back({n, "image_reponse", &q.answerPicture, static_cast<uint16_t>(kAnswerPictureBase + n),
+                            MediaKind::answerPicture, keep});
+    }
+    // Files kept as they are count towards the total before they are read; prepared pictures
+    // are read one by one, and count as they come out.
+    uintmax_t sourceTotal = 0, preparedSources = 0;
+    for (MediaJob& job : jobs) {
+        if (!sizeMedia(fs::u8path(baseDir), *job.path, job.keep ? sourceTotal : preparedSources,
+                       job.keep ? kMaxMediaTotal : kMaxPreparedSources, job.problem))
+            return failJob(job, problem);
+    }
+    runJobs(jobs, fs::u8path(baseDir));
+    uintmax_t stored = 0;
+    for (MediaJob& job : jobs) {
+        if (!job.problem.empty()) return failJob(job, problem);
+        stored += job.bytes.size();
+        if (stored > kMaxMediaTotal) {
+            job.problem = "les medias depassent 200 Mo au total: " + *job.path;
+            return failJob(job, problem);
         }
     }
+    for (MediaJob& job : jobs) {
+        if (summary && job.kind != MediaKind::clip) summary->push_back(job.summary);
+        if (job.kind == MediaKind::clip)
+            out.push_back({kImgType, ResourceName::number(job.id), 0, 0, std::move(job.bytes)});
+        else
+            out.push_back(pictureResource(job.id, std::move(job.bytes), job.kind == MediaKind::answerPicture));
+    }
     return true;
+}
+
+void printPictureSummary(std::ostream& err, const std::string& file, const std::vector<PictureSummary>& summary) {
+    if (summary.empty()) return;
+    size_t before = 0, after = 0;
+    for (const PictureSummary& line : summary) {
+        err << printableText(file) << ": " << printableText(summaryLine(line)) << '\n';
+        before += line.bytesBefore;
+        after += line.bytesAfter;
+    }
+    err << printableText(file) << ": images: " << summary.size() << ", " << before << " octets -> " << after << " octets\n";
+}
+
+std::string summaryLine(const PictureSummary& s) {
+    auto size = [](int w, int h, size_t bytes) {
+        return std::to_string(w) + " x " + std::to_string(h) + ", " + std::to_string(bytes) + " octets";
+    };
+    std::string line = "question " + std::to_string(s.question) + ", " + s.field + ": " + s.path + ": " +
+                       size(s.widthBefore, s.heightBefore, s.bytesBefore);
+    if (s.what.empty()) return line + " (gardee telle quelle)";
+    if (s.bytesAfter == s.bytesBefore && s.width == s.widthBefore && s.height == s.heightBefore)
+        return line + " (" + s.what + ")";
+    return line + " -> " + size(s.width, s.height, s.bytesAfter) + " (" + s.what + ")";
 }
 
 bool isQuizResource(const ResourceEntry& e) {

@@ -9,32 +9,12 @@
 
 #include "player/media/picture_loader.h"
 #include "picture_test_ids.h"
+#include "tests/win32/bitmap_pixels.h"
 #include "tests/win32/message_box_watch.h"
 
 namespace {
 
 HINSTANCE self() { return GetModuleHandleA(nullptr); }
-
-SIZE sizeOf(HBITMAP bitmap) {
-    BITMAP info = {};
-    GetObjectA(bitmap, sizeof info, &info);
-    return SIZE{info.bmWidth, info.bmHeight};
-}
-
-std::vector<uint32_t> pixelsOf(HBITMAP bitmap) {
-    const SIZE size = sizeOf(bitmap);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    std::vector<uint32_t> pixels(size_t(size.cx) * size.cy);
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
 
 HBITMAP screenBitmap(int width, int height) {
     HDC screen = GetDC(nullptr);

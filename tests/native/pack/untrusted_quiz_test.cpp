@@ -81,23 +81,40 @@ TEST(UntrustedQuiz, MediaPathsMustStayInsideTheQuizFolder) {
 }
 
 TEST(UntrustedQuiz, TheMediaTotalIsCheckedAsEachFileIsAddedBeforeItIsRead) {
-    TempFolder folder;
-    // Sparse files: 130 and 71 MB on paper, nothing on disk; 201 MB together.
-    for (const char* name : {"a.bmp", "b.bmp"}) {
-        folder.writeBytes(name, {'B', 'M'});
-        fs::resize_file(folder.path(name), (name[0] == 'a' ? 130u : 71u) * 1024 * 1024);
+    // Files kept as they are count towards the quiz's 200 MB; pictures to prepare are read one
+    // at a time and only what comes out is kept, so their sources are bounded at 2 GB. Sparse
+    // files: their size on paper, nothing on disk.
+    struct Row {
+        PicturePolicy policy;
+        uintmax_t fileSize;
+        int files;
+        const char* message;
+    } rows[] = {
+        {PicturePolicy::keep, 101u * 1024 * 1024, 2, "les medias depassent 200 Mo"},
+        {PicturePolicy::prepare, 199u * 1024 * 1024, 11, "les images depassent 2 Go"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        TempFolder folder;
+        std::vector<std::string> names;
+        for (int i = 0; i < row.files; ++i) {
+            names.push_back(std::to_string(i) + ".bmp");
+            folder.writeBytes(names.back(), {'B', 'M'});
+            fs::resize_file(folder.path(names.back()), row.fileSize);
+        }
+        QuizModel quiz;
+        Diagnostics diags("quiz.toml");
+        ASSERT_TRUE(readQuizToml(pictureQuiz(names), quiz, diags));
+        checkMediaFiles(quiz, folder.root().u8string(), diags, row.policy);
+        const Diagnostic* total = findDiagnostic(diags, true, row.message);
+        ASSERT_NE(total, nullptr);
+        EXPECT_EQ(total->question, row.files);
+        std::vector<ResourceEntry> media;
+        std::string problem;
+        EXPECT_FALSE(mediaResources(quiz, folder.root().u8string(), media, problem, row.policy));
+        const std::string expected = "question " + std::to_string(row.files) + ", image: " + row.message;
+        EXPECT_NE(problem.find(expected), std::string::npos) << problem;
     }
-    QuizModel quiz;
-    Diagnostics diags("quiz.toml");
-    ASSERT_TRUE(readQuizToml(pictureQuiz({"a.bmp", "b.bmp"}), quiz, diags));
-    checkMediaFiles(quiz, folder.root().u8string(), diags);
-    const Diagnostic* total = findDiagnostic(diags, true, "200 Mo au total");
-    ASSERT_NE(total, nullptr);
-    EXPECT_EQ(total->question, 2);
-    std::vector<ResourceEntry> media;
-    std::string problem;
-    EXPECT_FALSE(mediaResources(quiz, folder.root().u8string(), media, problem));
-    EXPECT_NE(problem.find("question 2, image: les medias depassent 200 Mo"), std::string::npos) << problem;
 }
 
 // A media file swapped at the exact step between the checks on its path and its opening, by
