@@ -110,8 +110,9 @@ TEST(WindowsNames, BuildUnpackAndCheckQuizzesInFoldersOfAnyName) {
         ASSERT_TRUE(writeFile(folder + L"\\quiz.toml", "titre = \"\u00C9t\u00E9\"\ngenre = \"images\"\ncodes = [\"Bravo\"]\n"
                                                           "[[question]]\nreponse = \"France\"\nimage = '" + utf8(media) + "'\n"));
 
+        // The picture is stored as it is, so that it comes back byte for byte.
         EXPECT_EQ(runTool(L"build " + quoted(folder + L"\\quiz.toml") + L" -o " + quoted(output) + L" --player " +
-                          quoted(player)), 0u) << utf8(folder);
+                          quoted(player) + L" --pictures keep"), 0u) << utf8(folder);
         EXPECT_TRUE(exists(output)) << utf8(output);
 
         const std::wstring unpacked = folder + L"\\d\u00E9paquet\u00E9 \u03B1";
