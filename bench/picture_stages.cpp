@@ -1,7 +1,6 @@
 // Where the start-up of a picture quiz goes, stage by stage, run by scripts/bench_startup.sh
 // under Wine (never a test). Opens a packed quiz as a data file and times, over its question
 // pictures 401 upward, each stage the player goes through for one picture:
-//   header    - the size the file declares (storedPictureSize), all a deferred picture costs
 //   OLE load  - OleLoadPicture of the JPEG bytes from a memory stream
 //   CopyImage - the copy of the picture's bitmap that outlives the picture object
 //   PNG path  - pngLoadResource, pngDecode and pngCreateBitmap of a PNG picture
@@ -46,7 +45,7 @@ struct Stage {
     }
 };
 
-Stage header{"header"}, oleLoad{"OLE load"}, copyImage{"CopyImage"}, pngPath{"PNG path"}, fit{"fit"}, controls{"controls"};
+Stage oleLoad{"OLE load"}, copyImage{"CopyImage"}, pngPath{"PNG path"}, fit{"fit"}, controls{"controls"};
 
 // The OLE path of decodePictureBytes, cut at its two stages.
 HBITMAP decodeJpeg(const void* bytes, DWORD length) {
@@ -83,13 +82,10 @@ HBITMAP decodePng(HINSTANCE quiz, unsigned id) {
 }
 
 void timePicture(HINSTANCE quiz, unsigned id) {
-    double t0 = now();
-    storedPictureSize(quiz, id, "IMG");
-    header.add(now() - t0);
     HRSRC resource = FindResourceA(quiz, MAKEINTRESOURCEA(id), "IMG");
     HGLOBAL data = resource ? LoadResource(quiz, resource) : nullptr;
     HBITMAP bitmap = data ? decodeJpeg(LockResource(data), SizeofResource(quiz, resource)) : decodePng(quiz, id);
-    t0 = now();
+    double t0 = now();
     HBITMAP fitted = fitBitmapToBox(bitmap, 260, 260);
     fit.add(now() - t0);
     if (fitted) DeleteObject(fitted);
@@ -134,7 +130,7 @@ int main(int argc, char** argv) {
     timeControls(questions);
     CoUninitialize();
     std::printf("%s, %d questions:\n", argv[1], questions);
-    for (const Stage* s : {&header, &oleLoad, &copyImage, &pngPath, &fit, &controls}) s->print();
+    for (const Stage* s : {&oleLoad, &copyImage, &pngPath, &fit, &controls}) s->print();
     std::printf("  private memory %.1f MiB before the pictures, %.1f MiB after (peak %.1f MiB)\n", before.PagefileUsage / 1048576.0,
                 after.PagefileUsage / 1048576.0, after.PeakPagefileUsage / 1048576.0);
     return 0;

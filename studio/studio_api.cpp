@@ -67,13 +67,7 @@ QuizModel modelFromJson(const json& j) {
         int mode = it->get<int>();
         if (mode >= 0 && mode <= 6) m.answerMode = mode;
     }
-    unsigned r = 0, g = 0, b = 0;
-    std::string colour = textOf(j, "couleur_fond");
-    if (colour.size() == 7 && std::sscanf(colour.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3) {
-        m.backRed = static_cast<uint8_t>(r);
-        m.backGreen = static_cast<uint8_t>(g);
-        m.backBlue = static_cast<uint8_t>(b);
-    }
+    readBackgroundColour(textOf(j, "couleur_fond"), m);
     m.codes = textsOf(j, "codes");
     if (auto it = j.find("question"); it != j.end() && it->is_array()) {
         for (const json& item : *it) {

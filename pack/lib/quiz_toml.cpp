@@ -91,15 +91,8 @@ private:
     void readColour(const toml::table& root) {
         const toml::node* node = root.get("couleur_fond");
         if (!node) return;
-        unsigned r = 0, g = 0, b = 0;
-        char end = 0;
-        std::string text = node->value<std::string>().value_or("");
-        if (!node->is_string() || text.size() != 7 ||
-            std::sscanf(text.c_str(), "#%2x%2x%2x%c", &r, &g, &b, &end) != 3)
+        if (!node->is_string() || !readBackgroundColour(node->value<std::string>().value_or(""), model_))
             return wrongType(0, "couleur_fond", "une couleur \"#RRVVBB\" (par exemple \"#5A5F96\")");
-        model_.backRed = static_cast<uint8_t>(r);
-        model_.backGreen = static_cast<uint8_t>(g);
-        model_.backBlue = static_cast<uint8_t>(b);
     }
 
     void readQuestions(const toml::table& root) {
@@ -201,6 +194,16 @@ size_t countTables(const std::string& t) {
 }
 
 }  // namespace
+
+bool readBackgroundColour(const std::string& text, QuizModel& model) {
+    unsigned r = 0, g = 0, b = 0;
+    char end = 0;
+    if (text.size() != 7 || std::sscanf(text.c_str(), "#%2x%2x%2x%c", &r, &g, &b, &end) != 3) return false;
+    model.backRed = static_cast<uint8_t>(r);
+    model.backGreen = static_cast<uint8_t>(g);
+    model.backBlue = static_cast<uint8_t>(b);
+    return true;
+}
 
 const char* kindName(int mode) { return mode >= 0 && mode < 4 ? kKinds[mode] : "?"; }
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <new>
 
-#include "core/media/jpeg_frame_size.h"
 #include "core/media/picture_fit_size.h"
 #include "player/media/png_decoder.h"
 
@@ -126,24 +125,6 @@ HBITMAP loadPictureResourceQuietly(HINSTANCE instance, unsigned id, const char* 
     HBITMAP picture = decodePictureQuietly(bytes, length, messages);
     FreeResource(loaded);
     return fitBitmapToBox(picture, boxWidth, boxHeight);
-}
-
-PictureSize storedPictureSize(HINSTANCE instance, unsigned id, const char* type) {
-    if (id >= firstExchangedId) return {0, 0};
-    HRSRC resource = FindResourceA(instance, MAKEINTRESOURCEA(id), type);
-    HGLOBAL loaded = resource ? LoadResource(instance, resource) : nullptr;
-    const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    if (bytes) return jpegFrameSize(bytes, SizeofResource(instance, resource));
-    PngImage image;
-    pngInit(image);
-    PictureSize size = {0, 0};
-    uint32_t raw = 0;
-    // A picture too large for the decoder is left to the loader, which says so at once.
-    if (pngLoadResource(image, instance, id) && pngRawImageSize(image, &raw) && image.width <= 0xFFFF &&
-        image.height <= 0xFFFF)
-        size = {static_cast<int>(image.width), static_cast<int>(image.height)};
-    pngRelease(image);
-    return size;
 }
 
 HBITMAP decodePictureBytes(const void* bytes, unsigned length) {

@@ -43,11 +43,6 @@ HBITMAP decodePictureBytes(const void* bytes, unsigned length);
 // into a bitmap) otherwise.
 HBITMAP loadPngPictureResource(HINSTANCE instance, unsigned id, int boxWidth, int boxHeight);
 
-// The size the stored picture `id` declares, read without decoding it: the frame header of a
-// JPEG picture under `type`, else the header of a PNG picture under RT_RCDATA. 0 x 0 when the
-// picture is missing, in another format, or an answer picture (stored exchanged).
-PictureSize storedPictureSize(HINSTANCE instance, unsigned id, const char* type);
-
 // Takes the bitmap, returns a new one of the fitted size drawn with HALFTONE stretching, and
 // deletes the one it was given. Null gives null.
 HBITMAP fitBitmapToBox(HBITMAP bitmap, int boxWidth, int boxHeight);
